@@ -1,0 +1,49 @@
+#include "ruvesta/error/faults.h"
+
+#include <utility>
+
+#include "platform/base/debug_text.h"
+
+namespace scrivly::ruvesta {
+
+std::string JsonFault::display() const {
+  if (!position) return message;
+  return message + " at line " + std::to_string(position->line) + " column " + std::to_string(position->column);
+}
+
+std::string JsonFault::debug() const {
+  std::string out = "Error(" + debug_quote(message);
+  if (position) {
+    out += ", line: " + std::to_string(position->line) + ", column: " + std::to_string(position->column);
+  }
+  out += ")";
+  return out;
+}
+
+FacilityFault FacilityFault::from_text(std::string text) {
+  std::string quoted = debug_quote(text);
+  return FacilityFault{std::move(text), std::move(quoted)};
+}
+
+std::string IntParseError::display() const {
+  switch (kind) {
+    case IntErrorKind::Empty: return "cannot parse integer from empty string";
+    case IntErrorKind::InvalidDigit: return "invalid digit found in string";
+    case IntErrorKind::PosOverflow: return "number too large to fit in target type";
+    case IntErrorKind::NegOverflow: return "number too small to fit in target type";
+  }
+  return {};
+}
+
+std::string IntParseError::debug() const {
+  const char* name = "Empty";
+  switch (kind) {
+    case IntErrorKind::Empty: name = "Empty"; break;
+    case IntErrorKind::InvalidDigit: name = "InvalidDigit"; break;
+    case IntErrorKind::PosOverflow: name = "PosOverflow"; break;
+    case IntErrorKind::NegOverflow: name = "NegOverflow"; break;
+  }
+  return std::string("ParseIntError { kind: ") + name + " }";
+}
+
+}  // namespace scrivly::ruvesta

@@ -1,0 +1,67 @@
+#pragma once
+// The payloads that BookSourceError carries: what each failing facility tells about its fault,
+// kept as the display and debug texts need it.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace scrivly::ruvesta {
+
+// Where a JSON reader stopped (1-based).
+struct JsonPosition {
+  std::uint64_t line = 0;
+  std::uint64_t column = 0;
+  friend bool operator==(const JsonPosition&, const JsonPosition&) = default;
+};
+
+// A JSON reader's error. Display: the message, then " at line L column C" when the position is known.
+struct JsonFault {
+  std::string message;
+  std::optional<JsonPosition> position;
+
+  std::string display() const;
+  // Error("message", line: L, column: C), or Error("message") without a position.
+  std::string debug() const;
+};
+
+// An error of a facility that words its own display and debug texts (HTTP client, regex engine,
+// JSONPath engine).
+struct FacilityFault {
+  std::string text;
+  std::string debug_text;  // the facility's structural form
+
+  // A fault known only by its text; its debug form is the text in double quotes.
+  static FacilityFault from_text(std::string text);
+  const std::string& display() const { return text; }
+  const std::string& debug() const { return debug_text; }
+};
+
+struct HttpFault : FacilityFault {};
+struct RegexFault : FacilityFault {};
+struct JsonPathFault : FacilityFault {};
+
+// Why a decimal integer could not be read.
+enum class IntErrorKind : std::uint8_t { Empty, InvalidDigit, PosOverflow, NegOverflow };
+
+struct IntParseError {
+  IntErrorKind kind = IntErrorKind::Empty;
+
+  // "cannot parse integer from empty string", "invalid digit found in string", ...
+  std::string display() const;
+  // ParseIntError { kind: Empty }
+  std::string debug() const;
+  friend bool operator==(const IntParseError&, const IntParseError&) = default;
+};
+
+// A message of the engine's own.
+struct OtherMessage {
+  std::string message;
+};
+
+// A warning message.
+struct WarningMessage {
+  std::string message;
+};
+
+}  // namespace scrivly::ruvesta
