@@ -1,0 +1,46 @@
+#pragma once
+// Display width of UTF-8 text in terminal columns, measured per grapheme cluster.
+//
+// A cluster is as wide as its widest code point (East Asian wide and fullwidth: 2, combining
+// marks and other zero-width code points: 0, the rest: 1), clamped to 0..2. Control characters
+// are 0 wide. A byte that is not part of valid UTF-8 is a cluster of its own, 1 column wide.
+
+#include <cstddef>
+#include <string_view>
+#include <type_traits>
+
+namespace scrivly::text {
+
+struct Grapheme {
+  std::string_view text;  // the cluster's bytes inside the measured string
+  int width = 0;          // 0, 1 or 2 columns
+  bool valid = true;      // false for a lone byte that is not UTF-8
+  bool control = false;   // a control character (C0, DEL, C1): never drawn as is
+};
+
+// The cluster starting at byte `start` of `s` (start < s.size()).
+Grapheme grapheme_at(std::string_view s, std::size_t start);
+
+// Width of one cluster (the whole of `cluster` is taken as one).
+int grapheme_width(std::string_view cluster);
+
+// Sum of the widths of the clusters of `s`.
+std::size_t display_width(std::string_view s);
+
+// Calls f(const Grapheme&) for each cluster of `s` in order; stops early when f returns false
+// (f may also return void).
+template <class F>
+void for_each_grapheme(std::string_view s, F&& f) {
+  std::size_t pos = 0;
+  while (pos < s.size()) {
+    Grapheme g = grapheme_at(s, pos);
+    pos += g.text.size();
+    if constexpr (std::is_same_v<decltype(f(g)), bool>) {
+      if (!f(g)) return;
+    } else {
+      f(g);
+    }
+  }
+}
+
+}  // namespace scrivly::text

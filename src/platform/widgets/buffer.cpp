@@ -1,0 +1,174 @@
+#include "platform/widgets/buffer.h"
+
+#include <algorithm>
+
+#include "platform/text/width.h"
+
+namespace scrivly::widgets {
+namespace {
+
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+
+int symbol_width(const Cell& cell) { return text::grapheme_width(cell.symbol); }
+
+// True when `cell` is wide but the cell after it is not its continuation (a buffer filled by hand).
+bool unpaired_wide(const std::vector<Cell>& cells, std::size_t i, std::size_t row_end) {
+  const Cell& c = cells[i];
+  if (c.symbol.size() <= 1) return false;
+  if (i + 1 < row_end && cells[i + 1].skip) return false;
+  return symbol_width(c) > 1;
+}
+
+}  // namespace
+
+Buffer::Buffer(Rect area) : area_(area), content_(area.area()) {}
+
+Buffer Buffer::with_lines(const std::vector<std::string_view>& lines) {
+  std::size_t width = 0;
+  for (std::string_view line : lines) width = std::max(width, text::display_width(line));
+  Buffer buffer(Rect{0, 0, static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(lines.size())});
+  for (std::size_t y = 0; y < lines.size(); ++y) buffer.set_string(0, static_cast<std::uint16_t>(y), lines[y], Style{});
+  return buffer;
+}
+
+void Buffer::split_wide_at_edges(std::uint16_t y, std::uint16_t x0, std::uint16_t x1) {
+  if (x0 > area_.left() && at(x0, y).skip) {
+    Cell& lead = at(static_cast<std::uint16_t>(x0 - 1), y);
+    lead.set_symbol(" ");
+  }
+  if (x1 < area_.right() && at(x1, y).skip) {
+    Cell& tail = at(x1, y);
+    tail.set_symbol(" ");
+    tail.skip = false;
+  }
+}
+
+std::uint16_t Buffer::set_stringn(std::uint16_t x, std::uint16_t y, std::string_view s, std::size_t max_width,
+                                  const Style& style) {
+  if (y < area_.top() || y >= area_.bottom()) return x;
+  std::size_t limit = std::min<std::size_t>(area_.right(), std::size_t{x} + std::min(max_width, std::size_t{0xffff}));
+  std::size_t col = x;
+  std::uint16_t end = x;
+  text::for_each_grapheme(s, [&](const text::Grapheme& g) {
+    if (g.control || g.width == 0) return true;
+    std::size_t w = static_cast<std::size_t>(g.width);
+    if (col + w > limit) return false;
+    if (col < area_.left()) {
+      col += w;
+      end = static_cast<std::uint16_t>(col);
+      return true;
+    }
+    auto cx = static_cast<std::uint16_t>(col);
+    split_wide_at_edges(y, cx, static_cast<std::uint16_t>(col + w));
+    Cell& lead = at(cx, y);
+    lead.set_symbol(g.valid ? g.text : kReplacement).set_style(style);
+    lead.skip = false;
+    for (std::size_t i = 1; i < w; ++i) {
+      Cell& rest = at(static_cast<std::uint16_t>(col + i), y);
+      rest.symbol.clear();
+      rest.set_style(style);
+      rest.skip = true;
+    }
+    col += w;
+    end = static_cast<std::uint16_t>(col);
+    return true;
+  });
+  return end;
+}
+
+std::uint16_t Buffer::set_span(std::uint16_t x, std::uint16_t y, const Span& span, std::size_t max_width) {
+  return set_stringn(x, y, span.content, max_width, span.style);
+}
+
+std::uint16_t Buffer::set_line(std::uint16_t x, std::uint16_t y, const Line& line, std::size_t max_width) {
+  std::size_t remaining = max_width;
+  std::uint16_t col = x;
+  for (const Span& span : line.spans) {
+    std::uint16_t next = set_stringn(col, y, span.content, remaining, line.style.patch(span.style));
+    remaining -= std::min<std::size_t>(next - col, remaining);
+    col = next;
+    if (remaining == 0 || col >= area_.right()) break;
+  }
+  return col;
+}
+
+void Buffer::set_style(Rect area, const Style& style) {
+  Rect r = area.intersection(area_);
+  for (std::uint16_t y = r.top(); y < r.bottom(); ++y) {
+    for (std::uint16_t x = r.left(); x < r.right(); ++x) at(x, y).set_style(style);
+  }
+}
+
+void Buffer::reset() {
+  for (Cell& c : content_) c.reset();
+}
+
+void Buffer::clear(Rect area) {
+  Rect r = area.intersection(area_);
+  if (r.is_empty()) return;
+  for (std::uint16_t y = r.top(); y < r.bottom(); ++y) {
+    split_wide_at_edges(y, r.left(), r.right());
+    for (std::uint16_t x = r.left(); x < r.right(); ++x) at(x, y).reset();
+  }
+}
+
+void Buffer::resize(Rect area) {
+  area_ = area;
+  content_.assign(area.area(), Cell{});
+}
+
+void Buffer::merge(const Buffer& other) {
+  Rect joined = area_.union_with(other.area_);
+  if (joined != area_) {
+    Buffer grown(joined);
+    for (std::uint16_t y = area_.top(); y < area_.bottom(); ++y) {
+      for (std::uint16_t x = area_.left(); x < area_.right(); ++x) grown.at(x, y) = std::move(at(x, y));
+    }
+    *this = std::move(grown);
+  }
+  const Rect o = other.area_;
+  for (std::uint16_t y = o.top(); y < o.bottom(); ++y) {
+    split_wide_at_edges(y, o.left(), o.right());
+    for (std::uint16_t x = o.left(); x < o.right(); ++x) at(x, y) = other.at(x, y);
+  }
+}
+
+std::vector<CellUpdate> Buffer::diff(const Buffer& previous) const {
+  std::vector<CellUpdate> out;
+  diff_into(previous, out);
+  return out;
+}
+
+void Buffer::diff_into(const Buffer& previous, std::vector<CellUpdate>& out) const {
+  out.clear();
+  const bool same_area = previous.area_ == area_;
+  const std::size_t width = area_.width;
+  for (std::uint16_t row = 0; row < area_.height; ++row) {
+    const std::size_t begin = std::size_t{row} * width;
+    const std::size_t end = begin + width;
+    bool covered = false;      // this cell lies under the wide character to its left
+    bool invalidated = false;  // the previous frame had a wide character to the left
+    for (std::size_t i = begin; i < end; ++i) {
+      const Cell& now = content_[i];
+      bool changed = !same_area || invalidated || !(now == previous.content_[i]);
+      if (!now.skip && !covered && changed) {
+        out.push_back(CellUpdate{static_cast<std::uint16_t>(area_.x + (i - begin)),
+                                 static_cast<std::uint16_t>(area_.y + row), &now});
+      }
+      covered = unpaired_wide(content_, i, end);
+      invalidated = same_area && unpaired_wide(previous.content_, i, end);
+    }
+  }
+}
+
+std::string Buffer::row_text(std::uint16_t y) const {
+  std::string out;
+  if (y < area_.top() || y >= area_.bottom()) return out;
+  for (std::uint16_t x = area_.left(); x < area_.right(); ++x) {
+    const Cell& c = at(x, y);
+    if (!c.skip) out.append(c.symbol);
+  }
+  return out;
+}
+
+}  // namespace scrivly::widgets

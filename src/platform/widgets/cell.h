@@ -1,0 +1,48 @@
+#pragma once
+// One terminal cell. `symbol` is one grapheme cluster (held inline by the string's small buffer
+// for every ordinary cluster, so cells do not allocate). A wide character occupies its cell and
+// the next one; that next cell is a continuation: `skip` set, empty symbol, never written out.
+
+#include <string>
+#include <string_view>
+
+#include "platform/widgets/style.h"
+
+namespace scrivly::widgets {
+
+struct Cell {
+  std::string symbol = " ";
+  Color fg = Color::Reset;
+  Color bg = Color::Reset;
+  Color underline_color = Color::Reset;
+  Modifier modifier;
+  bool skip = false;
+
+  Cell& set_symbol(std::string_view s) {
+    symbol.assign(s);
+    return *this;
+  }
+
+  Cell& set_style(const Style& style) {
+    if (style.fg) fg = *style.fg;
+    if (style.bg) bg = *style.bg;
+    if (style.underline_color) underline_color = *style.underline_color;
+    modifier = (modifier | style.add_modifier) - style.sub_modifier;
+    return *this;
+  }
+
+  // The cell's look as a style with every colour set.
+  Style style() const { return Style{fg, bg, underline_color, modifier, Modifier::NONE}; }
+
+  // A blank: " ", default colours, no modifiers.
+  void reset() {
+    symbol.assign(" ", 1);
+    fg = bg = underline_color = Color::Reset;
+    modifier = Modifier::NONE;
+    skip = false;
+  }
+
+  friend bool operator==(const Cell&, const Cell&) = default;
+};
+
+}  // namespace scrivly::widgets

@@ -1,0 +1,64 @@
+#pragma once
+// Styled text: a Span is a run of one style, a Line a row of spans, a Text a list of lines.
+// A line's or text's own style lies beneath its spans; alignment is for the widget drawing it.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/widgets/style.h"
+
+namespace scrivly::widgets {
+
+enum class Alignment { Left, Center, Right };
+
+struct Span {
+  std::string content;
+  Style style;
+
+  Span() = default;
+  Span(std::string text, Style s = {}) : content(std::move(text)), style(s) {}
+  Span(std::string_view text, Style s = {}) : content(text), style(s) {}
+  Span(const char* text, Style s = {}) : content(text), style(s) {}
+
+  std::size_t width() const;  // display columns
+  friend bool operator==(const Span&, const Span&) = default;
+};
+
+struct Line {
+  std::vector<Span> spans;
+  Style style;
+  std::optional<Alignment> alignment;
+
+  Line() = default;
+  Line(std::vector<Span> s, Style st = {}) : spans(std::move(s)), style(st) {}
+  Line(Span span) { spans.push_back(std::move(span)); }
+  Line(std::string text, Style st = {}) { spans.emplace_back(std::move(text), st); }
+  Line(std::string_view text, Style st = {}) { spans.emplace_back(text, st); }
+  Line(const char* text, Style st = {}) { spans.emplace_back(text, st); }
+
+  Line& aligned(Alignment a) { alignment = a; return *this; }
+  std::size_t width() const;  // display columns of all spans
+  friend bool operator==(const Line&, const Line&) = default;
+};
+
+struct Text {
+  std::vector<Line> lines;
+  Style style;
+  std::optional<Alignment> alignment;
+
+  Text() = default;
+  Text(std::vector<Line> l, Style st = {}) : lines(std::move(l)), style(st) {}
+  Text(Line line) { lines.push_back(std::move(line)); }
+  // Split into lines at '\n' ("\r\n" counts as one break; a final break adds no empty line,
+  // empty text has no lines), each line one span of `st`.
+  static Text raw(std::string_view text, Style st = {});
+
+  std::size_t width() const;   // widest line
+  std::size_t height() const { return lines.size(); }
+  friend bool operator==(const Text&, const Text&) = default;
+};
+
+}  // namespace scrivly::widgets
