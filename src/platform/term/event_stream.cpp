@@ -1,0 +1,194 @@
+#include "platform/term/event_stream.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <system_error>
+#include <thread>
+
+#include "platform/runtime/completion.h"
+#include "platform/term/key_decoder.h"
+#include "platform/term/resize_signal.h"
+#include "platform/term/tty.h"
+#include "platform/term/unique_fd.h"
+
+namespace scrivly::term {
+namespace {
+
+// How long the rest of a key split over two reads is waited for.
+constexpr int kSplitKeyWaitMs = 30;
+
+Result<std::pair<UniqueFd, UniqueFd>, IoError> make_wake_pipe() {
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) return err(IoError::last_os_error());
+  return std::pair{UniqueFd(fds[0]), UniqueFd(fds[1])};
+}
+
+bool readable_within(int fd, int timeout_ms) {
+  pollfd ready{fd, POLLIN, 0};
+  return ::poll(&ready, 1, timeout_ms) > 0;
+}
+
+// What the stream and its input-wait thread share; the thread may outlive the stream.
+struct Shared {
+  std::mutex lock;
+  std::condition_variable requested;
+  bool wait_requested = false;
+  bool closed = false;
+  std::optional<rt::detail::Waiter<Unit>> waiter;  // the task waiting for input
+  int input_fd = -1;
+  UniqueFd wake_read;
+  UniqueFd wake_write;
+
+  // Hands the waiting task its wake-up, if one waits. Call with the lock held.
+  void wake_waiter() {
+    if (!waiter) return;
+    auto w = std::move(*waiter);
+    waiter.reset();
+    std::move(w).complete(Unit{});
+  }
+};
+
+void wait_for_input(std::shared_ptr<Shared> shared) {
+  std::unique_lock lock(shared->lock);
+  for (;;) {
+    shared->requested.wait(lock, [&] { return shared->wait_requested || shared->closed; });
+    if (shared->closed) return;
+    lock.unlock();
+    pollfd fds[2] = {{shared->input_fd, POLLIN, 0}, {shared->wake_read.get(), POLLIN, 0}};
+    const int ready = ::poll(fds, 2, -1);
+    const bool interrupted = ready < 0 && errno == EINTR;
+    lock.lock();
+    if (shared->closed) return;
+    if (interrupted) continue;
+    // Input, a hang-up or a poll failure: the stream finds out which when it reads.
+    shared->wait_requested = false;
+    shared->wake_waiter();
+  }
+}
+
+}  // namespace
+
+class EventStream::State {
+ public:
+  explicit State(std::shared_ptr<Shared> shared) : shared_(std::move(shared)) {}
+
+  ~State() {
+    resize_watch_.reset();
+    std::lock_guard lock(shared_->lock);
+    shared_->closed = true;
+    shared_->requested.notify_all();
+    const char byte = 'q';
+    [[maybe_unused]] const ssize_t ignored = ::write(shared_->wake_write.get(), &byte, 1);
+  }
+
+  void watch_resize() { resize_watch_.emplace(shared_->wake_write.get()); }
+
+  std::optional<Event> pop() {
+    if (ready_.empty()) return std::nullopt;
+    Event e = std::move(ready_.front());
+    ready_.pop_front();
+    return e;
+  }
+
+  // Takes in whatever is there without blocking: a resize, and the bytes the terminal has.
+  Status<IoError> take_available() {
+    drain_wake_pipe();
+    if (resize_watch_ && ResizeWatch::take_resize()) {
+      if (auto size = terminal_size()) ready_.push_back(Resize{size->cols, size->rows});
+    }
+    if (!readable_within(shared_->input_fd, 0)) return Unit{};
+    for (;;) {
+      char bytes[4096];
+      const ssize_t count = ::read(shared_->input_fd, bytes, sizeof bytes);
+      if (count == 0) return err(IoError::custom("UnexpectedEof", "the terminal input was closed"));
+      if (count < 0) {
+        if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) return Unit{};
+        return err(IoError::last_os_error());
+      }
+      decoder_.feed(std::string_view(bytes, static_cast<std::size_t>(count)));
+      decode_ready();
+      if (!decoder_.has_pending()) return Unit{};
+      if (!readable_within(shared_->input_fd, kSplitKeyWaitMs)) {
+        decoder_.flush();
+        decode_ready();
+        return Unit{};
+      }
+    }
+  }
+
+  // Suspends until the input-wait thread reports input (or a wake-up through the pipe).
+  rt::Awaitable<void> wait_ready() {
+    std::shared_ptr<Shared> shared = shared_;
+    co_await rt::detail::suspend<Unit>([shared](rt::detail::Waiter<Unit> waiter) {
+      std::lock_guard lock(shared->lock);
+      waiter.on_cancel([shared] {
+        std::lock_guard cancel_lock(shared->lock);
+        if (!shared->waiter) return;
+        auto w = std::move(*shared->waiter);
+        shared->waiter.reset();
+        std::move(w).cancel();
+      });
+      shared->waiter.emplace(std::move(waiter));
+      shared->wait_requested = true;
+      shared->requested.notify_one();
+    });
+  }
+
+ private:
+  void decode_ready() {
+    while (auto e = decoder_.next()) ready_.push_back(std::move(*e));
+  }
+
+  void drain_wake_pipe() {
+    char bytes[64];
+    while (::read(shared_->wake_read.get(), bytes, sizeof bytes) > 0) {
+    }
+  }
+
+  std::shared_ptr<Shared> shared_;
+  KeyDecoder decoder_;
+  std::deque<Event> ready_;
+  std::optional<ResizeWatch> resize_watch_;
+};
+
+Result<EventStream, EventStreamError> EventStream::create(int fd, Options options) {
+  auto pipe = make_wake_pipe();
+  if (!pipe) return err(EventStreamError{EventStreamError::Step::WakePipe, std::move(pipe).error()});
+  auto shared = std::make_shared<Shared>();
+  shared->input_fd = fd;
+  shared->wake_read = std::move(pipe->first);
+  shared->wake_write = std::move(pipe->second);
+  try {
+    std::thread(wait_for_input, shared).detach();
+  } catch (const std::system_error& e) {
+    return err(EventStreamError{EventStreamError::Step::Thread, IoError::from_errno(e.code().value())});
+  }
+  auto state = std::make_unique<State>(std::move(shared));
+  if (options.watch_resize) state->watch_resize();
+  return EventStream(std::move(state));
+}
+
+EventStream::EventStream(std::unique_ptr<State> state) : state_(std::move(state)) {}
+EventStream::EventStream(EventStream&&) noexcept = default;
+EventStream& EventStream::operator=(EventStream&&) noexcept = default;
+EventStream::~EventStream() = default;
+
+rt::Awaitable<Result<Event, IoError>> EventStream::next() {
+  State& state = *state_;
+  for (;;) {
+    if (auto e = state.pop()) co_return std::move(*e);
+    auto taken = state.take_available();
+    if (!taken) co_return err(std::move(taken).error());
+    if (auto e = state.pop()) co_return std::move(*e);
+    co_await state.wait_ready();
+  }
+}
+
+}  // namespace scrivly::term

@@ -1,0 +1,79 @@
+#include "platform/term/tty.h"
+
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <mutex>
+
+namespace scrivly::term {
+namespace {
+
+// The process's terminal input and the mode saved when raw mode went on.
+struct TtyState {
+  std::mutex open_lock;
+  int fd = -1;  // opened once, kept for the life of the process
+  termios saved{};
+  std::atomic<bool> raw{false};
+};
+
+TtyState& tty_state() {
+  static TtyState* state = new TtyState;  // never destroyed: a fatal hook may use it at exit
+  return *state;
+}
+
+}  // namespace
+
+Result<int, IoError> input_fd() {
+  TtyState& state = tty_state();
+  std::lock_guard lock(state.open_lock);
+  if (state.fd >= 0) return state.fd;
+  if (::isatty(STDIN_FILENO)) {
+    state.fd = STDIN_FILENO;
+    return state.fd;
+  }
+  const int fd = ::open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return err(IoError::last_os_error());
+  state.fd = fd;
+  return fd;
+}
+
+Status<IoError> enable_raw_mode() {
+  SCRIVLY_TRY_ASSIGN(const int fd, input_fd());
+  TtyState& state = tty_state();
+  if (state.raw.load()) return Unit{};
+  termios mode{};
+  if (::tcgetattr(fd, &mode) != 0) return err(IoError::last_os_error());
+  state.saved = mode;
+  ::cfmakeraw(&mode);
+  if (::tcsetattr(fd, TCSANOW, &mode) != 0) return err(IoError::last_os_error());
+  state.raw.store(true);
+  return Unit{};
+}
+
+Status<IoError> disable_raw_mode() {
+  TtyState& state = tty_state();
+  if (!state.raw.exchange(false)) return Unit{};
+  if (::tcsetattr(state.fd, TCSANOW, &state.saved) != 0) {
+    const int code = errno;
+    state.raw.store(true);
+    return err(IoError::from_errno(code));
+  }
+  return Unit{};
+}
+
+bool is_raw_mode_enabled() { return tty_state().raw.load(); }
+
+Result<TerminalSize, IoError> terminal_size() {
+  winsize size{};
+  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0) return TerminalSize{size.ws_col, size.ws_row};
+  const int stdout_error = errno;
+  auto fd = input_fd();
+  if (fd && ::ioctl(*fd, TIOCGWINSZ, &size) == 0) return TerminalSize{size.ws_col, size.ws_row};
+  return err(IoError::from_errno(stdout_error));
+}
+
+}  // namespace scrivly::term
