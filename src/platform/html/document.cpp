@@ -1,0 +1,249 @@
+#include "platform/html/document.h"
+
+#include <gumbo.h>
+
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "platform/html/depth_guard.h"
+
+namespace scrivly::html {
+namespace {
+
+void* allocate(void*, std::size_t size) {
+  void* p = std::malloc(size == 0 ? 1 : size);
+  if (p == nullptr) std::abort();  // no exception may unwind through gumbo's C frames
+  return p;
+}
+void deallocate(void*, void* p) { std::free(p); }
+
+GumboOptions make_options(bool fragment) {
+  GumboOptions options = kGumboDefaultOptions;
+  // Our own allocator, so that destroy_output's deallocator is known to match the arrays
+  // written by flatten_for_destroy.
+  options.allocator = allocate;
+  options.deallocator = deallocate;
+  options.userdata = nullptr;
+  options.max_errors = 0;  // parse errors are never read
+  if (fragment) {
+    options.fragment_context = GUMBO_TAG_BODY;
+    options.fragment_namespace = GUMBO_NAMESPACE_HTML;
+  }
+  return options;
+}
+
+const GumboVector* children_of(const GumboNode* node) {
+  switch (node->type) {
+    case GUMBO_NODE_DOCUMENT: return &node->v.document.children;
+    case GUMBO_NODE_ELEMENT:
+    case GUMBO_NODE_TEMPLATE: return &node->v.element.children;
+    default: return nullptr;
+  }
+}
+
+NodeKind kind_of(const GumboNode* node) {
+  switch (node->type) {
+    case GUMBO_NODE_DOCUMENT: return NodeKind::Document;
+    case GUMBO_NODE_ELEMENT:
+    case GUMBO_NODE_TEMPLATE: return NodeKind::Element;
+    case GUMBO_NODE_COMMENT: return NodeKind::Comment;
+    default: return NodeKind::Text;  // text, whitespace, CDATA
+  }
+}
+
+Namespace namespace_of(const GumboElement& element) {
+  switch (element.tag_namespace) {
+    case GUMBO_NAMESPACE_SVG: return Namespace::Svg;
+    case GUMBO_NAMESPACE_MATHML: return Namespace::MathMl;
+    default: return Namespace::Html;
+  }
+}
+
+// The local name: gumbo's lower-case name for known tags, the lower-cased source name for
+// others, with SVG's camel-case adjustments (foreignObject, clipPath) on SVG elements.
+std::string_view element_name(const GumboElement& element, Tree& tree) {
+  GumboStringPiece source = element.original_tag;
+  bool has_source = source.length > 1 && source.data != nullptr && source.data[0] == '<';
+  if (has_source) gumbo_tag_from_original_text(&source);
+  if (element.tag_namespace == GUMBO_NAMESPACE_SVG && has_source) {
+    if (const char* adjusted = gumbo_normalize_svg_tagname(&source)) return adjusted;
+  }
+  if (element.tag != GUMBO_TAG_UNKNOWN) return gumbo_normalized_tagname(element.tag);
+  if (!has_source) return {};
+  std::string name(source.data, source.length);
+  for (char& c : name)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  return tree.unknown_names.emplace_back(std::move(name));
+}
+
+struct Frame {
+  const GumboNode* node;
+  std::uint32_t index;
+  unsigned next_child = 0;
+  std::uint32_t last_child = kNoNode;
+  std::uint32_t last_element = kNoNode;
+  std::uint32_t element_count = 0;
+};
+
+// Appends `node` to the table as the next child of the frame on top of `stack`.
+std::uint32_t add_node(Tree& tree, const GumboNode* node, Frame* parent) {
+  auto index = static_cast<std::uint32_t>(tree.nodes.size());
+  NodeRecord& record = tree.nodes.emplace_back();
+  record.gumbo = node;
+  record.subtree_end = index + 1;  // widened by finish_node for nodes with children
+  record.kind = kind_of(node);
+  if (record.kind == NodeKind::Element) {
+    record.ns = namespace_of(node->v.element);
+    record.name = element_name(node->v.element, tree);
+  }
+  if (parent == nullptr) return index;
+  record.parent = parent->index;
+  record.previous_sibling = parent->last_child;
+  record.previous_element = parent->last_element;
+  if (parent->last_child == kNoNode) tree.nodes[parent->index].first_child = index;
+  else tree.nodes[parent->last_child].next_sibling = index;
+  parent->last_child = index;
+  if (record.kind == NodeKind::Element) {
+    record.element_index = ++parent->element_count;
+    parent->last_element = index;
+  }
+  return index;
+}
+
+// Fills the links that are known only once all children of a node are in the table.
+void finish_node(Tree& tree, const Frame& frame) {
+  NodeRecord& record = tree.nodes[frame.index];
+  record.last_child = frame.last_child;
+  record.subtree_end = static_cast<std::uint32_t>(tree.nodes.size());
+  std::uint32_t next_element = kNoNode;
+  for (std::uint32_t child = frame.last_child; child != kNoNode; child = tree.nodes[child].previous_sibling) {
+    NodeRecord& c = tree.nodes[child];
+    c.next_element = next_element;
+    if (c.kind == NodeKind::Element) {
+      c.element_index_from_end = frame.element_count - c.element_index + 1;
+      next_element = child;
+    }
+  }
+}
+
+void build_tree(const GumboOutput& output, Tree& tree) {
+  std::vector<Frame> stack;
+  stack.push_back(Frame{output.document, add_node(tree, output.document, nullptr)});
+  while (!stack.empty()) {
+    Frame& top = stack.back();
+    const GumboVector* children = children_of(top.node);
+    if (children == nullptr || top.next_child >= children->length) {
+      finish_node(tree, top);
+      stack.pop_back();
+      continue;
+    }
+    const auto* child = static_cast<const GumboNode*>(children->data[top.next_child++]);
+    std::uint32_t index = add_node(tree, child, &top);
+    if (child == output.root) tree.root = index;
+    if (children_of(child) != nullptr) stack.push_back(Frame{child, index});
+  }
+}
+
+// gumbo frees a tree by recursing into children. Making every node a direct child of the
+// document first keeps that recursion two levels deep whatever the tree's depth.
+void flatten_for_destroy(const Tree& tree, GumboOutput& output) {
+  std::size_t count = tree.nodes.size() - 1;
+  auto** all = static_cast<void**>(allocate(nullptr, count * sizeof(void*)));
+  for (std::size_t i = 1; i < tree.nodes.size(); ++i) {
+    auto* node = const_cast<GumboNode*>(tree.nodes[i].gumbo);
+    all[i - 1] = node;
+    if (GumboVector* children = const_cast<GumboVector*>(children_of(node))) children->length = 0;
+  }
+  GumboVector& top = output.document->v.document.children;
+  deallocate(nullptr, top.data);
+  top.data = all;
+  top.length = static_cast<unsigned int>(count);
+  top.capacity = static_cast<unsigned int>(count);
+}
+
+}  // namespace
+
+struct Document::Parsed {
+  GumboOptions options{};
+  GumboOutput* output = nullptr;
+  Tree tree;
+
+  Parsed() = default;
+  Parsed(const Parsed&) = delete;
+  Parsed& operator=(const Parsed&) = delete;
+  ~Parsed() {
+    if (output == nullptr) return;
+    flatten_for_destroy(tree, *output);
+    gumbo_destroy_output(&options, output);
+  }
+};
+
+Document::Document(std::unique_ptr<Parsed> parsed) : parsed_(std::move(parsed)), tree_(&parsed_->tree) {}
+Document::Document(Document&&) noexcept = default;
+Document& Document::operator=(Document&&) noexcept = default;
+Document::~Document() = default;
+
+std::unique_ptr<Document::Parsed> Document::parse_text(std::string_view html, bool fragment,
+                                                      const ParseOptions& options) {
+  auto parsed = std::make_unique<Parsed>();
+  parsed->options = make_options(fragment);
+  std::optional<std::string> flattened = flatten_deep_nesting(html, options.max_depth);
+  std::string_view input = flattened ? std::string_view(*flattened) : html;
+  parsed->output = gumbo_parse_with_options(&parsed->options, input.data(), input.size());
+  if (parsed->output == nullptr) throw std::bad_alloc();
+  build_tree(*parsed->output, parsed->tree);
+  // A fragment has no doctype of its own (gumbo leaves its mode unset): never quirks.
+  parsed->tree.quirks =
+      !fragment && parsed->output->document->v.document.doc_type_quirks_mode == GUMBO_DOCTYPE_QUIRKS;
+  return parsed;
+}
+
+Document Document::parse(std::string_view html, const ParseOptions& options) {
+  return Document(parse_text(html, false, options));
+}
+
+Document Document::parse_fragment(std::string_view html, const ParseOptions& options) {
+  return Document(parse_text(html, true, options));
+}
+
+std::string_view Node::text() const {
+  const NodeRecord& r = record();
+  if (r.kind != NodeKind::Text && r.kind != NodeKind::Comment) return {};
+  return r.gumbo->v.text.text;
+}
+
+std::size_t Node::attribute_count() const {
+  const NodeRecord& r = record();
+  return r.kind == NodeKind::Element ? r.gumbo->v.element.attributes.length : 0;
+}
+
+Attribute Node::attribute(std::size_t i) const {
+  const auto* a = static_cast<const GumboAttribute*>(record().gumbo->v.element.attributes.data[i]);
+  AttributeNamespace ns = AttributeNamespace::None;
+  switch (a->attr_namespace) {
+    case GUMBO_ATTR_NAMESPACE_XLINK: ns = AttributeNamespace::XLink; break;
+    case GUMBO_ATTR_NAMESPACE_XML: ns = AttributeNamespace::Xml; break;
+    case GUMBO_ATTR_NAMESPACE_XMLNS: ns = AttributeNamespace::XmlNs; break;
+    default: break;
+  }
+  return Attribute{a->name, a->value, ns};
+}
+
+std::optional<std::string_view> Node::attr(std::string_view name) const {
+  std::size_t count = attribute_count();
+  for (std::size_t i = 0; i < count; ++i) {
+    const auto* a = static_cast<const GumboAttribute*>(record().gumbo->v.element.attributes.data[i]);
+    if (name == a->name) return std::string_view(a->value);
+  }
+  return std::nullopt;
+}
+
+Node Node::first_element_child() const {
+  Node child = first_child();
+  if (child && !child.is_element()) child = child.next_element_sibling();
+  return child;
+}
+
+}  // namespace scrivly::html
