@@ -12,11 +12,11 @@
 #include <system_error>
 #include <thread>
 
-#include "platform/runtime/completion.h"
 #include "platform/term/key_decoder.h"
 #include "platform/term/resize_signal.h"
 #include "platform/term/tty.h"
 #include "platform/term/unique_fd.h"
+#include "platform/term/wake_flag.h"
 
 namespace scrivly::term {
 namespace {
@@ -41,18 +41,10 @@ struct Shared {
   std::condition_variable requested;
   bool wait_requested = false;
   bool closed = false;
-  std::optional<rt::detail::Waiter<Unit>> waiter;  // the task waiting for input
+  WakeFlag input_ready;  // raised by the thread
   int input_fd = -1;
   UniqueFd wake_read;
   UniqueFd wake_write;
-
-  // Hands the waiting task its wake-up, if one waits. Call with the lock held.
-  void wake_waiter() {
-    if (!waiter) return;
-    auto w = std::move(*waiter);
-    waiter.reset();
-    std::move(w).complete(Unit{});
-  }
 };
 
 void wait_for_input(std::shared_ptr<Shared> shared) {
@@ -69,7 +61,7 @@ void wait_for_input(std::shared_ptr<Shared> shared) {
     if (interrupted) continue;
     // Input, a hang-up or a poll failure: the stream finds out which when it reads.
     shared->wait_requested = false;
-    shared->wake_waiter();
+    shared->input_ready.raise();
   }
 }
 
@@ -101,7 +93,7 @@ class EventStream::State {
   Status<IoError> take_available() {
     drain_wake_pipe();
     if (resize_watch_ && ResizeWatch::take_resize()) {
-      if (auto size = terminal_size()) ready_.push_back(Resize{size->cols, size->rows});
+      if (auto size = terminal_size(shared_->input_fd)) ready_.push_back(Resize{size->cols, size->rows});
     }
     if (!readable_within(shared_->input_fd, 0)) return Unit{};
     for (;;) {
@@ -124,21 +116,15 @@ class EventStream::State {
   }
 
   // Suspends until the input-wait thread reports input (or a wake-up through the pipe).
-  rt::Awaitable<void> wait_ready() {
-    std::shared_ptr<Shared> shared = shared_;
-    co_await rt::detail::suspend<Unit>([shared](rt::detail::Waiter<Unit> waiter) {
-      std::lock_guard lock(shared->lock);
-      waiter.on_cancel([shared] {
-        std::lock_guard cancel_lock(shared->lock);
-        if (!shared->waiter) return;
-        auto w = std::move(*shared->waiter);
-        shared->waiter.reset();
-        std::move(w).cancel();
-      });
-      shared->waiter.emplace(std::move(waiter));
-      shared->wait_requested = true;
-      shared->requested.notify_one();
-    });
+  // A cancelled wait leaves the request standing; the thread's next report then only makes
+  // the following wait return early, and nothing is lost.
+  asio::awaitable<void> wait_ready() {
+    {
+      std::lock_guard lock(shared_->lock);
+      shared_->wait_requested = true;
+      shared_->requested.notify_one();
+    }
+    co_await shared_->input_ready.wait();
   }
 
  private:
@@ -180,7 +166,7 @@ EventStream::EventStream(EventStream&&) noexcept = default;
 EventStream& EventStream::operator=(EventStream&&) noexcept = default;
 EventStream::~EventStream() = default;
 
-rt::Awaitable<Result<Event, IoError>> EventStream::next() {
+asio::awaitable<Result<Event, IoError>> EventStream::next() {
   State& state = *state_;
   for (;;) {
     if (auto e = state.pop()) co_return std::move(*e);

@@ -6,12 +6,12 @@
 // and decodes them, on the task that awaits next(). A resize (SIGWINCH) writes to the wake-up
 // pipe and comes out as a Resize event with the new size.
 
+#include <asio/awaitable.hpp>
+
 #include <memory>
-#include <string>
 
 #include "platform/base/io_error.h"
 #include "platform/base/result.h"
-#include "platform/runtime/runtime.h"
 #include "platform/term/event.h"
 
 namespace scrivly::term {
@@ -39,7 +39,7 @@ class EventStream {
 
   // The next event. Cancellation (for example the losing side of `||`) abandons the wait and
   // loses no input. Fails when the terminal cannot be read (it was closed or hung up).
-  rt::Awaitable<Result<Event, IoError>> next();
+  asio::awaitable<Result<Event, IoError>> next();
 
  private:
   class State;

@@ -16,6 +16,7 @@ namespace {
 struct TtyState {
   std::mutex open_lock;
   int fd = -1;  // opened once, kept for the life of the process
+  int raw_fd = -1;  // the terminal raw mode was switched on for
   termios saved{};
   std::atomic<bool> raw{false};
 };
@@ -43,11 +44,16 @@ Result<int, IoError> input_fd() {
 
 Status<IoError> enable_raw_mode() {
   SCRIVLY_TRY_ASSIGN(const int fd, input_fd());
+  return enable_raw_mode(fd);
+}
+
+Status<IoError> enable_raw_mode(int fd) {
   TtyState& state = tty_state();
   if (state.raw.load()) return Unit{};
   termios mode{};
   if (::tcgetattr(fd, &mode) != 0) return err(IoError::last_os_error());
   state.saved = mode;
+  state.raw_fd = fd;
   ::cfmakeraw(&mode);
   if (::tcsetattr(fd, TCSANOW, &mode) != 0) return err(IoError::last_os_error());
   state.raw.store(true);
@@ -57,7 +63,7 @@ Status<IoError> enable_raw_mode() {
 Status<IoError> disable_raw_mode() {
   TtyState& state = tty_state();
   if (!state.raw.exchange(false)) return Unit{};
-  if (::tcsetattr(state.fd, TCSANOW, &state.saved) != 0) {
+  if (::tcsetattr(state.raw_fd, TCSANOW, &state.saved) != 0) {
     const int code = errno;
     state.raw.store(true);
     return err(IoError::from_errno(code));
@@ -67,13 +73,19 @@ Status<IoError> disable_raw_mode() {
 
 bool is_raw_mode_enabled() { return tty_state().raw.load(); }
 
-Result<TerminalSize, IoError> terminal_size() {
+Result<TerminalSize, IoError> terminal_size(int fd) {
   winsize size{};
-  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0) return TerminalSize{size.ws_col, size.ws_row};
-  const int stdout_error = errno;
-  auto fd = input_fd();
-  if (fd && ::ioctl(*fd, TIOCGWINSZ, &size) == 0) return TerminalSize{size.ws_col, size.ws_row};
-  return err(IoError::from_errno(stdout_error));
+  if (::ioctl(fd, TIOCGWINSZ, &size) != 0) return err(IoError::last_os_error());
+  return TerminalSize{size.ws_col, size.ws_row};
+}
+
+Result<TerminalSize, IoError> terminal_size() {
+  auto size = terminal_size(STDOUT_FILENO);
+  if (size) return size;
+  if (auto fd = input_fd()) {
+    if (auto input_size = terminal_size(*fd)) return input_size;
+  }
+  return size;
 }
 
 }  // namespace scrivly::term

@@ -18,6 +18,8 @@ Result<int, IoError> input_fd();
 
 // Switches the terminal to raw mode, saving the mode it had. Does nothing when already raw.
 Status<IoError> enable_raw_mode();
+// The same for the terminal on `fd` (a pseudo-terminal in tests).
+Status<IoError> enable_raw_mode(int fd);
 
 // Restores the mode saved by enable_raw_mode(). Does nothing when raw mode is off.
 // Async-signal-safe, so a fatal-signal handler may call it.
@@ -33,5 +35,7 @@ struct TerminalSize {
 
 // The size of the terminal on standard output (or, failing that, the input terminal).
 Result<TerminalSize, IoError> terminal_size();
+// The size of the terminal on `fd`.
+Result<TerminalSize, IoError> terminal_size(int fd);
 
 }  // namespace scrivly::term
