@@ -80,11 +80,13 @@ std::uint16_t Buffer::set_span(std::uint16_t x, std::uint16_t y, const Span& spa
   return set_stringn(x, y, span.content, max_width, span.style);
 }
 
-std::uint16_t Buffer::set_line(std::uint16_t x, std::uint16_t y, const Line& line, std::size_t max_width) {
+std::uint16_t Buffer::set_line(std::uint16_t x, std::uint16_t y, const Line& line, std::size_t max_width,
+                              const Style& beneath) {
   std::size_t remaining = max_width;
   std::uint16_t col = x;
+  const Style line_style = beneath.patch(line.style);
   for (const Span& span : line.spans) {
-    std::uint16_t next = set_stringn(col, y, span.content, remaining, line.style.patch(span.style));
+    std::uint16_t next = set_stringn(col, y, span.content, remaining, line_style.patch(span.style));
     remaining -= std::min<std::size_t>(next - col, remaining);
     col = next;
     if (remaining == 0 || col >= area_.right()) break;

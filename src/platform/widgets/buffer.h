@@ -58,8 +58,10 @@ class Buffer {
     return set_stringn(x, y, s, SIZE_MAX, style);
   }
   std::uint16_t set_span(std::uint16_t x, std::uint16_t y, const Span& span, std::size_t max_width);
-  // The line's style lies beneath each span's; the line's alignment is not used here.
-  std::uint16_t set_line(std::uint16_t x, std::uint16_t y, const Line& line, std::size_t max_width);
+  // `beneath`, then the line's style, lie beneath each span's style; the line's alignment is not
+  // used here.
+  std::uint16_t set_line(std::uint16_t x, std::uint16_t y, const Line& line, std::size_t max_width,
+                         const Style& beneath = {});
 
   // Applies `style` over every cell of `area` (clipped to the buffer).
   void set_style(Rect area, const Style& style);
