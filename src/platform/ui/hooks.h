@@ -1,0 +1,355 @@
+#pragma once
+// Function components and their hooks.
+//
+//   Element Counter(Hooks& hooks, CounterProps props) {
+//     State<int> count = hooks.use_state(props.start);
+//     hooks.use_events([count](const term::Event& e) mutable {
+//       if (auto* key = term::as_key(e); key && key->is_press() && key->is_char('+'))
+//         count.write([](int& n) { ++n; });
+//     });
+//     return text(TextProps{.text = widgets::Text(std::to_string(count.get()))});
+//   }
+//   Element e = component<Counter>(CounterProps{.start = 1});
+//
+// The body runs at every update of the tree (every frame). Hooks are identified by the order
+// of the calls: a component must call the same hooks in the same order at every render (a
+// change throws std::logic_error). Handlers given to use_events, use_on_unmount,
+// use_before_draw and use_after_draw are replaced by each render's.
+//
+// Event dispatch order (Tree::dispatch): every event goes to every live handler in tree
+// pre-order: first the handlers of a component's own use_events calls, in call order, then its
+// children, in order, each with its whole subtree. Children that their parent did not update in
+// the latest update (the content of a closed Modal) receive nothing. A handler sees the props it
+// captured at its render; state read through a State handle is the live value. So with a page
+// whose body registers its own handler and renders [SearchInput, Dialog], the page's handler
+// runs first, then the input's, then the dialog's.
+//
+// Futures (use_future, use_async_effect) run as coroutines on the tree's executor (the
+// application task): they interleave with rendering only at their suspension points, and their
+// completion marks the tree changed. Removing the component cancels them (the coroutine stops at
+// its next suspension point with asio's operation_aborted); state written after that is
+// ignored.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+#include "platform/runtime/runtime.h"
+#include "platform/term/event.h"
+#include "platform/ui/component.h"
+#include "platform/ui/exit_handle.h"
+#include "platform/ui/router.h"
+#include "platform/ui/state.h"
+#include "platform/ui/tree_core.h"
+
+namespace scrivly::ui {
+
+namespace detail {
+
+struct HookSlot {
+  virtual ~HookSlot() = default;
+};
+
+template <class T>
+struct ValueSlot final : HookSlot {
+  template <class... A>
+  explicit ValueSlot(A&&... args) : value(std::forward<A>(args)...) {}
+  T value;
+};
+
+struct StateSlotBase : HookSlot {
+  std::shared_ptr<StateCellBase> cell;
+  ~StateSlotBase() override {
+    if (cell) cell->kill();
+  }
+};
+
+template <class Deps, class T>
+struct MemoSlot final : HookSlot {
+  std::optional<Deps> deps;
+  std::optional<T> value;
+};
+
+template <class Deps>
+struct EffectSlot final : HookSlot {
+  std::optional<Deps> deps;
+};
+
+struct EventSlot final : HookSlot {
+  MoveFunction<void(const term::Event&)> handler;
+};
+
+struct DrawSlot final : HookSlot {
+  bool after = false;
+  MoveFunction<void(Rect, widgets::Buffer&)> handler;
+};
+
+struct UnmountSlot final : HookSlot {
+  MoveFunction<void()> handler;
+};
+
+// A running coroutine owned by a component; destroying the slot cancels it.
+class FutureSlot final : public HookSlot {
+ public:
+  ~FutureSlot() override { cancel(); }
+  void start(TreeCore& core, MoveFunction<rt::Awaitable<void>()> make);
+  void cancel();
+  std::optional<std::uint64_t> hash;  // async effects: the hash of the running future's deps
+
+ private:
+  struct Running;
+  std::shared_ptr<Running> running_;
+};
+
+struct HookStore {
+  std::vector<std::unique_ptr<HookSlot>> slots;
+  std::vector<EventSlot*> events;
+  std::vector<DrawSlot*> draws;
+  std::vector<UnmountSlot*> unmounts;
+  bool rendered = false;
+};
+
+}  // namespace detail
+
+class Hooks {
+ public:
+  // A state cell, created with `initial` on the first render.
+  template <class T>
+  State<std::decay_t<T>> use_state(T&& initial) {
+    using V = std::decay_t<T>;
+    return use_state_with([&] { return V(std::forward<T>(initial)); });
+  }
+  // A state cell, created with init() on the first render only.
+  template <class F>
+  auto use_state_with(F&& init) -> State<std::decay_t<std::invoke_result_t<F&>>> {
+    using V = std::decay_t<std::invoke_result_t<F&>>;
+    auto& slot = next<StateSlot<V>>([&] {
+      auto s = std::make_unique<StateSlot<V>>();
+      auto cell = std::make_shared<detail::StateCell<V>>(core_.signal, init());
+      s->cell = cell;
+      s->handle = State<V>(std::move(cell));
+      return s;
+    });
+    return slot.handle;
+  }
+
+  // A value kept between renders, changed freely by the component; changing it redraws nothing.
+  template <class T>
+  std::decay_t<T>& use_ref(T&& initial) {
+    using V = std::decay_t<T>;
+    return use_ref_with([&] { return V(std::forward<T>(initial)); });
+  }
+  template <class F>
+  auto use_ref_with(F&& init) -> std::decay_t<std::invoke_result_t<F&>>& {
+    using V = std::decay_t<std::invoke_result_t<F&>>;
+    return next<detail::ValueSlot<V>>([&] { return std::make_unique<detail::ValueSlot<V>>(init()); }).value;
+  }
+
+  // compute() on the first render and whenever `deps` differs (operator!=) from the last
+  // computation's; otherwise the stored result.
+  template <class Deps, class F>
+  const auto& use_memo(const Deps& deps, F&& compute) {
+    using T = std::decay_t<std::invoke_result_t<F&>>;
+    auto& slot = next<detail::MemoSlot<Deps, T>>([] { return std::make_unique<detail::MemoSlot<Deps, T>>(); });
+    if (!slot.deps || *slot.deps != deps) {
+      slot.value.reset();
+      slot.value.emplace(compute());
+      slot.deps = deps;
+    }
+    return *slot.value;
+  }
+
+  // effect() now, during the render, on the first render and whenever `deps` differs from the
+  // last run's.
+  template <class Deps, class F>
+  void use_effect(const Deps& deps, F&& effect) {
+    auto& slot = next<detail::EffectSlot<Deps>>([] { return std::make_unique<detail::EffectSlot<Deps>>(); });
+    if (!slot.deps || *slot.deps != deps) {
+      slot.deps = deps;
+      effect();
+    }
+  }
+
+  // The nearest provided value of type T; throws std::logic_error when none is provided.
+  template <class T>
+  const T& use_context() {
+    const T* value = use_optional_context<T>();
+    if (!value) throw std::logic_error(std::string("no context of the requested type above ") + name_);
+    return *value;
+  }
+  // The nearest provided value of type T, or null.
+  template <class T>
+  const T* use_optional_context() {
+    return static_cast<const T*>(core_.find_context(typeid(T)));
+  }
+
+  // A coroutine started once, at the first render: make() -> rt::Awaitable<void>. It is kept
+  // (and its completion marks the tree changed) until the component is removed.
+  template <class F>
+  void use_future(F&& make) {
+    auto& slot = next<detail::FutureSlot>([] { return std::make_unique<detail::FutureSlot>(); });
+    if (!slot.hash) {
+      slot.hash = 0;
+      slot.start(core_, MoveFunction<rt::Awaitable<void>()>(std::forward<F>(make)));
+    }
+  }
+
+  // A coroutine keyed by a 64-bit hash of its dependencies (see hash_of): started at the first
+  // render, and again whenever the hash differs from the running one's; the previous coroutine
+  // is cancelled and dropped first.
+  template <class F>
+  void use_async_effect(std::uint64_t deps_hash, F&& make) {
+    auto& slot = next<detail::FutureSlot>([] { return std::make_unique<detail::FutureSlot>(); });
+    if (slot.hash == deps_hash) return;
+    slot.cancel();
+    slot.hash = deps_hash;
+    slot.start(core_, MoveFunction<rt::Awaitable<void>()>(std::forward<F>(make)));
+  }
+
+  // The terminal-event handler of this render (every event except Ctrl+C; see dispatch order).
+  void use_events(MoveFunction<void(const term::Event&)> handler);
+
+  // Run once, with the handler of the last render, when the component is removed (also when
+  // the whole tree is dropped at the end). Children's handlers run before their parent's.
+  void use_on_unmount(MoveFunction<void()> handler);
+
+  // Run just before this component (and its children) draw, and just after, with the
+  // component's area and the frame buffer; for decorations such as scrollbars.
+  void use_before_draw(MoveFunction<void(Rect, widgets::Buffer&)> handler);
+  void use_after_draw(MoveFunction<void(Rect, widgets::Buffer&)> handler);
+
+  ExitHandle use_exit() { return ExitHandle(core_.exit); }
+  // The router above this component; throws std::logic_error outside a router.
+  RouterHandle use_router() { return use_context<RouterHandle>(); }
+  // The current entry's route state when it is a T, else null.
+  template <class T>
+  std::shared_ptr<const T> use_route_state() {
+    return use_router().state<T>();
+  }
+
+  // The terminal's size, updated on resize.
+  Size use_terminal_size() const { return core_.terminal_size; }
+  // Shows the terminal cursor at (x, y) (screen cells) in this frame; hidden when no component
+  // asks. The last request of a frame wins.
+  void request_cursor(std::uint16_t x, std::uint16_t y) { core_.cursor = CursorPosition{x, y}; }
+  // The area this component was drawn in in the previous frame (all zero before its first).
+  Rect use_previous_area() const { return node_.last_area(); }
+
+ private:
+  friend class HookRunner;
+  template <class T>
+  struct StateSlot final : detail::StateSlotBase {
+    State<T> handle;
+  };
+
+  Hooks(detail::TreeCore& core, detail::Node& node, detail::HookStore& store, const char* name)
+      : core_(core), node_(node), store_(store), name_(name) {}
+
+  template <class S, class Make>
+  S& next(Make&& make) {
+    if (index_ < store_.slots.size()) {
+      auto* slot = dynamic_cast<S*>(store_.slots[index_].get());
+      if (!slot) order_changed();
+      ++index_;
+      return *slot;
+    }
+    if (store_.rendered) order_changed();
+    std::unique_ptr<S> created = make();
+    S& ref = *created;
+    store_.slots.push_back(std::move(created));
+    ++index_;
+    return ref;
+  }
+  [[noreturn]] void order_changed() const;
+  void finish() const;
+
+  detail::TreeCore& core_;
+  detail::Node& node_;
+  detail::HookStore& store_;
+  const char* name_;
+  std::size_t index_ = 0;
+};
+
+namespace detail {
+
+// Removes the hook state of a function component: unmount handlers first, then the slots in
+// reverse order (state cells die, futures are cancelled).
+void unmount_hooks(HookStore& store);
+void dispatch_hooks(HookStore& store, const term::Event& event);
+void run_draw_hooks(HookStore& store, bool after, Rect area, widgets::Buffer& buffer);
+
+template <auto Fn, class P>
+inline constexpr TypeTag function_tag{"function component"};
+
+}  // namespace detail
+
+// Runs a function component's body with its hooks (used by FunctionComponent).
+class HookRunner {
+ public:
+  template <class Body>
+  static Element run(UpdateContext& ctx, detail::HookStore& store, Body&& body) {
+    Hooks hooks(ctx.core_, ctx.node_, store, "function component");
+    Element out = std::forward<Body>(body)(hooks);
+    hooks.finish();
+    store.rendered = true;
+    return out;
+  }
+};
+
+template <auto Fn, class P>
+class FunctionComponent final : public detail::ComponentBase {
+ public:
+  void update_erased(detail::ElementBody& body, UpdateContext& ctx) override {
+    Element child;
+    if constexpr (std::is_void_v<P>) {
+      child = HookRunner::run(ctx, store_, [](Hooks& h) { return Element(Fn(h)); });
+    } else {
+      auto& typed = static_cast<detail::PropsBody<P, Make>&>(body);
+      child = HookRunner::run(ctx, store_, [&](Hooks& h) { return Element(Fn(h, std::move(typed.props))); });
+    }
+    std::vector<Element> children;
+    children.push_back(std::move(child));
+    ctx.set_children(std::move(children));
+  }
+  void draw(DrawContext& ctx) override { ctx.draw_children_over(ctx.area()); }
+  bool layout_from_child() const override { return true; }
+  void dispatch(const term::Event& event) override { detail::dispatch_hooks(store_, event); }
+  void before_draw(Rect area, widgets::Buffer& buffer) override { detail::run_draw_hooks(store_, false, area, buffer); }
+  void after_draw(Rect area, widgets::Buffer& buffer) override { detail::run_draw_hooks(store_, true, area, buffer); }
+  void unmount() override { detail::unmount_hooks(store_); }
+
+  using Make = std::unique_ptr<detail::ComponentBase> (*)();
+
+ private:
+  detail::HookStore store_;
+};
+
+namespace detail {
+struct NoProps {};
+}  // namespace detail
+
+// An element of the function component Fn: Element Fn(Hooks&, P).
+template <auto Fn, class P>
+Element component(P props) {
+  using Component = FunctionComponent<Fn, P>;
+  typename Component::Make make = [] { return std::unique_ptr<detail::ComponentBase>(std::make_unique<Component>()); };
+  return Element::make(&detail::function_tag<Fn, P>,
+                       std::make_unique<detail::PropsBody<P, typename Component::Make>>(std::move(props), make));
+}
+
+// An element of the function component Fn without props: Element Fn(Hooks&).
+template <auto Fn>
+Element component() {
+  using Component = FunctionComponent<Fn, void>;
+  typename Component::Make make = [] { return std::unique_ptr<detail::ComponentBase>(std::make_unique<Component>()); };
+  return Element::make(&detail::function_tag<Fn, void>,
+                       std::make_unique<detail::PropsBody<detail::NoProps, typename Component::Make>>(detail::NoProps{}, make));
+}
+
+}  // namespace scrivly::ui

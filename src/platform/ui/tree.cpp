@@ -1,0 +1,64 @@
+#include "platform/ui/tree.h"
+
+#include <variant>
+
+#include "platform/ui/tree_core.h"
+
+namespace scrivly::ui {
+
+Tree::Tree(MoveFunction<Element()> make_root, asio::any_io_executor executor)
+    : core_(std::make_unique<detail::TreeCore>()), make_root_(std::move(make_root)) {
+  core_->executor = std::move(executor);
+  core_->exit->signal = core_->signal;
+}
+
+Tree::~Tree() {
+  if (root_) root_->unmount();
+}
+
+void Tree::update() {
+  core_->cursor.reset();
+  core_->contexts.clear();
+  Element element = make_root_();
+  if (!root_ || !root_->matches(element)) {
+    if (root_) root_->unmount();
+    root_ = std::make_unique<detail::Node>(element);
+  }
+  root_->update(*core_, element);
+}
+
+void Tree::draw(widgets::Buffer& buffer, Rect area) {
+  if (!root_) return;
+  core_->frame_area = area;
+  core_->overlays.clear();
+  root_->draw(*core_, buffer, area);
+  // An overlay may ask for further overlays (a dialog inside a dialog); they go after it.
+  for (std::size_t i = 0; i < core_->overlays.size(); ++i) {
+    auto draw = std::move(core_->overlays[i].draw);
+    DrawContext ctx(*core_, *core_->overlays[i].node, buffer, area);
+    draw(ctx);
+  }
+  core_->overlays.clear();
+}
+
+void Tree::dispatch(const term::Event& event) {
+  if (const auto* resize = std::get_if<term::Resize>(&event)) core_->terminal_size = Size{resize->cols, resize->rows};
+  if (root_) root_->dispatch(event);
+}
+
+bool Tree::take_changed() { return core_->signal->take(); }
+bool Tree::changed_pending() const { return core_->signal->pending(); }
+void Tree::set_waker(MoveFunction<void()> waker) { core_->signal->set_waker(std::move(waker)); }
+void Tree::mark_changed() { core_->signal->notify(); }
+
+bool Tree::exit_requested() const { return core_->exit->requested.load(); }
+void Tree::request_exit() { ExitHandle(core_->exit).request(); }
+
+std::optional<CursorPosition> Tree::cursor() const { return core_->cursor; }
+
+void Tree::set_terminal_size(Size size) { core_->terminal_size = size; }
+Size Tree::terminal_size() const { return core_->terminal_size; }
+
+asio::any_io_executor Tree::executor() const { return core_->executor; }
+
+}  // namespace scrivly::ui

@@ -1,0 +1,81 @@
+#pragma once
+// Tree: the mounted component tree, as the render loop (and the headless backend) drives it.
+//
+//   ui::Tree tree([] { return ui::component<App>(AppProps{...}); }, executor);
+//   tree.set_terminal_size({cols, rows});
+//   tree.set_waker([&] { /* wake the loop; any thread */ });
+//   loop:
+//     tree.update();                       // every component's update (function bodies run)
+//     tree.draw(buffer, buffer.area());    // the whole tree into the frame buffer
+//     tree.cursor();                       // a component's cursor request for this frame
+//     if (tree.exit_requested()) break;
+//     wait until tree.take_changed() or a terminal event;
+//     for each event but Ctrl+C: tree.dispatch(event);
+//
+// Threads: update, draw, dispatch and the destructor run on one task at a time, the tree's
+// executor (component futures are spawned there too). State writes, router moves and exit
+// requests may come from any thread; each marks the tree changed and calls the waker.
+// The waker is called once per change of the flag from clear to set, so the loop must check
+// take_changed() before it waits, and its wait must not lose a wake-up that arrives in between.
+
+#include <asio/any_io_executor.hpp>
+
+#include <memory>
+#include <optional>
+
+#include "platform/term/event.h"
+#include "platform/ui/component.h"
+#include "platform/ui/move_function.h"
+#include "platform/widgets/buffer.h"
+
+namespace scrivly::ui {
+
+namespace detail {
+struct TreeCore;
+class Node;
+}  // namespace detail
+
+class Tree {
+ public:
+  // `make_root` gives the root element for each update (it is called once per update).
+  Tree(MoveFunction<Element()> make_root, asio::any_io_executor executor);
+  // Removes every component: clean-up handlers run (children first), futures are cancelled.
+  ~Tree();
+  Tree(const Tree&) = delete;
+  Tree& operator=(const Tree&) = delete;
+
+  // Runs every mounted component's update with its current props and hook state, which mounts,
+  // keeps or removes children. Clears the cursor request of the previous frame.
+  void update();
+  // Draws the tree into `buffer` over `area`; overlays (modals) are drawn last, above the rest.
+  void draw(widgets::Buffer& buffer, Rect area);
+  // Hands `event` to every live event handler in tree pre-order (see hooks.h). A resize event
+  // also updates the terminal size.
+  void dispatch(const term::Event& event);
+
+  // Clears the "changed" flag and tells whether it was set (a state written, a future done,
+  // the router moved, an exit requested).
+  bool take_changed();
+  bool changed_pending() const;
+  void set_waker(MoveFunction<void()> waker);
+  // Marks the tree changed (as a state write would).
+  void mark_changed();
+
+  bool exit_requested() const;
+  void request_exit();
+
+  // Where a component asked for the terminal cursor in this frame; nullopt: hide it.
+  std::optional<CursorPosition> cursor() const;
+
+  void set_terminal_size(Size size);
+  Size terminal_size() const;
+
+  asio::any_io_executor executor() const;
+
+ private:
+  std::unique_ptr<detail::TreeCore> core_;
+  MoveFunction<Element()> make_root_;
+  std::unique_ptr<detail::Node> root_;
+};
+
+}  // namespace scrivly::ui
