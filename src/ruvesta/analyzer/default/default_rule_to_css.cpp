@@ -4,21 +4,12 @@
 #include <vector>
 
 #include "ruvesta/utils/parse_integer.h"
+#include "ruvesta/utils/split.h"
 #include "ruvesta/utils/trim.h"
 
 namespace scrivly::ruvesta {
 
 namespace {
-
-std::vector<std::string_view> split_all(std::string_view text, std::string_view separator) {
-  std::vector<std::string_view> pieces;
-  std::size_t start = 0;
-  for (std::size_t at; (at = text.find(separator, start)) != std::string_view::npos; start = at + separator.size()) {
-    pieces.push_back(text.substr(start, at - start));
-  }
-  pieces.push_back(text.substr(start));
-  return pieces;
-}
 
 std::string_view type_word_prefix(std::string_view type_word) {
   if (type_word == "class") return ".";

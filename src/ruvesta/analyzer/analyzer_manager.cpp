@@ -1,0 +1,160 @@
+#include "ruvesta/analyzer/analyzer_manager.h"
+
+#include "ruvesta/analyzer/analyzer.h"
+#include "ruvesta/analyzer/json/json_value_to_string.h"
+#include "ruvesta/analyzer/rule_patterns.h"
+#include "ruvesta/analyzer/step_evaluation.h"
+#include "ruvesta/error/platform/platform_errors.h"
+#include "ruvesta/utils/split.h"
+#include "ruvesta/utils/trim.h"
+#include "ruvesta/utils/try_replace_all.h"
+
+namespace scrivly::ruvesta {
+
+namespace {
+
+EngineResult<regex::Regex> compile(std::string_view pattern) {
+  auto compiled = regex::Regex::compile(pattern);
+  if (!compiled) return err(from_regex_error(compiled.error()));
+  return std::move(compiled).value();
+}
+
+std::string group_text(const regex::Captures& match, std::size_t group) {
+  return std::string(trim_white_space(match.get(group).value_or(std::string_view())));
+}
+
+bool is_template(std::string_view rule) {
+  const std::size_t open = rule.find("{{");
+  const std::size_t close = rule.find("}}");
+  return open != std::string_view::npos && close != std::string_view::npos && open < close;
+}
+
+}  // namespace
+
+EngineResult<AnalyzerManager> AnalyzerManager::create() {
+  std::vector<AnalyzerEntry> entries;
+  SCRIVLY_TRY_ASSIGN(regex::Regex css, compile("^@css:"));
+  SCRIVLY_TRY_ASSIGN(regex::Regex json, compile(R"(^@json:|^\$)"));
+  SCRIVLY_TRY_ASSIGN(regex::Regex json_strip, compile("^@json:"));
+  SCRIVLY_TRY_ASSIGN(regex::Regex any, compile(""));
+  entries.push_back(AnalyzerEntry{std::move(css), std::nullopt, AnalyzerKind::Html});
+  entries.push_back(AnalyzerEntry{std::move(json), std::move(json_strip), AnalyzerKind::JsonPath});
+  entries.push_back(AnalyzerEntry{std::move(any), std::nullopt, AnalyzerKind::Default});
+  return AnalyzerManager(std::move(entries));
+}
+
+EngineResult<std::vector<RuleStep>> AnalyzerManager::split_rule(std::string_view rule) const {
+  const std::vector<regex::Span> starts = rule_patterns().step_prefix.find_all(rule);
+  std::vector<RuleStep> steps;
+  steps.reserve(starts.size());
+  for (std::size_t i = 0; i < starts.size(); ++i) {
+    const std::size_t end = i + 1 < starts.size() ? starts[i + 1].start : rule.size();
+    std::string text(rule.substr(starts[i].start, end - starts[i].start));
+    const std::string_view trimmed = trim_white_space(text);
+    for (const AnalyzerEntry& entry : analyzers_) {
+      if (!entry.pattern.is_match(trimmed)) continue;
+      const regex::Regex& strip = entry.strip_pattern ? *entry.strip_pattern : entry.pattern;
+      if (const auto found = strip.find(text)) text.erase(found->start, found->size());
+      RuleStep step;
+      step.kind = entry.kind;
+      const std::size_t cut = text.find("##");
+      if (cut == std::string::npos) {
+        step.rule = std::move(text);
+      } else {
+        step.rule = text.substr(0, cut);
+        step.replace = text.substr(cut + 2);
+      }
+      steps.push_back(std::move(step));
+      break;
+    }
+  }
+  return steps;
+}
+
+EngineResult<std::string> AnalyzerManager::get_string(std::string_view rule, std::string_view content,
+                                                      std::optional<nlohmann::json> variables) {
+  return get_string_nested(rule, content, variables ? &*variables : nullptr, 0);
+}
+
+EngineResult<std::string> AnalyzerManager::get_string_nested(std::string_view rule, std::string_view content,
+                                                             const nlohmann::json* variables, std::size_t depth) {
+  if (rule.empty()) return std::string();
+  if (depth > kMaxRuleNesting) {
+    return err(BookSourceError::other("rule nesting deeper than " + std::to_string(kMaxRuleNesting) + " levels"));
+  }
+  SCRIVLY_TRY_ASSIGN(const std::string stored, store_pass(rule, content, depth));
+  SCRIVLY_TRY_ASSIGN(const std::string read, read_pass(stored));
+  if (is_template(read)) return template_pass(read, content, variables, depth);
+  return evaluate_steps(read, content);
+}
+
+EngineResult<std::string> AnalyzerManager::store_pass(std::string_view rule, std::string_view content,
+                                                      std::size_t depth) {
+  return try_replace_all(rule_patterns().store_variable, rule,
+                         [&](const regex::Captures& match) -> EngineResult<std::string> {
+                           std::string key = group_text(match, 1);
+                           const std::string value_rule = group_text(match, 2);
+                           SCRIVLY_TRY_ASSIGN(std::string value,
+                                              get_string_nested(value_rule, content, nullptr, depth + 1));
+                           variables_.insert_or_assign(std::move(key), std::move(value));
+                           return std::string();
+                         });
+}
+
+EngineResult<std::string> AnalyzerManager::read_pass(std::string_view rule) const {
+  return try_replace_all(rule_patterns().read_variable, rule,
+                         [&](const regex::Captures& match) -> EngineResult<std::string> {
+                           const std::string key = group_text(match, 1);
+                           const auto found = variables_.find(key);
+                           if (found == variables_.end()) {
+                             return err(BookSourceError::other("the value of key " + key + " is not found"));
+                           }
+                           return found->second;
+                         });
+}
+
+EngineResult<std::string> AnalyzerManager::template_pass(std::string_view rule, std::string_view content,
+                                                         const nlohmann::json* variables, std::size_t depth) {
+  return try_replace_all(rule_patterns().template_part, rule,
+                         [&](const regex::Captures& match) -> EngineResult<std::string> {
+                           const std::string name = group_text(match, 1);
+                           if (variables && variables->is_object()) {
+                             const auto member = variables->find(name);
+                             if (member != variables->end()) return json_value_to_string(*member);
+                           }
+                           return get_string_nested(name, content, nullptr, depth + 1);
+                         });
+}
+
+EngineResult<std::string> AnalyzerManager::evaluate_steps(std::string_view rule, std::string_view content) const {
+  SCRIVLY_TRY_ASSIGN(const std::vector<RuleStep> steps, split_rule(rule));
+  std::string current(content);
+  for (const RuleStep& step : steps) {
+    SCRIVLY_TRY_ASSIGN(const Analyzer analyzer, parse_content(step.kind, current));
+    SCRIVLY_TRY_ASSIGN(const std::string text, evaluate_step(step, analyzer, step.rule));
+    SCRIVLY_TRY_ASSIGN(std::string replaced, apply_replace(step.replace, text));
+    current = std::move(replaced);
+  }
+  return current;
+}
+
+EngineResult<std::vector<std::string>> AnalyzerManager::get_string_list(std::string_view rule,
+                                                                        std::string_view content) const {
+  SCRIVLY_TRY_ASSIGN(const std::vector<RuleStep> steps, split_rule(rule));
+  std::string current(content);
+  for (const RuleStep& step : steps) {
+    SCRIVLY_TRY_ASSIGN(const Analyzer analyzer, parse_content(step.kind, current));
+    SCRIVLY_TRY_ASSIGN(const std::vector<std::string> elements, evaluate_step_list(analyzer, step.rule));
+    std::string joined;
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+      if (i > 0) joined += kListSplitMarker;
+      joined += elements[i];
+    }
+    current = std::move(joined);
+  }
+  std::vector<std::string> items;
+  for (std::string_view piece : split_all(current, kListSplitMarker)) items.emplace_back(piece);
+  return items;
+}
+
+}  // namespace scrivly::ruvesta

@@ -1,0 +1,73 @@
+#pragma once
+// AnalyzerManager: evaluates rules of the book-source rule language against a content text.
+//
+//   @put:{key:rule}   evaluates rule on the content and stores its text under key
+//   @get:{key}        the stored text
+//   a{{name}}b        a template: each name is a member of the variables object, else a rule
+//   @css:..  @json:..  $..  default syntax   steps, each over the previous step's text
+//   a&&b  a||b        both texts joined by two spaces / the first non-empty one
+//   rule##pattern##replacement   regular-expression replacement of the step's text
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/regex/regex.h"
+#include "ruvesta/analyzer/analyzer_kind.h"
+#include "ruvesta/analyzer/rule_step.h"
+#include "ruvesta/error/book_source_error.h"
+
+namespace scrivly::ruvesta {
+
+// Which analyzer serves a step: the first entry whose pattern matches the trimmed step text.
+struct AnalyzerEntry {
+  regex::Regex pattern;
+  std::optional<regex::Regex> strip_pattern;  // removed from the step text; `pattern` when absent
+  AnalyzerKind kind = AnalyzerKind::Default;
+};
+
+// "@put:" stores and "{{...}}" templates may nest rule evaluations this deep; deeper fails.
+inline constexpr std::size_t kMaxRuleNesting = 16;
+
+// Elements of a list rule travel between steps joined by this marker.
+inline constexpr std::string_view kListSplitMarker = "_______split_______";
+
+class AnalyzerManager {
+ public:
+  static EngineResult<AnalyzerManager> create();
+
+  // One text. Stores made by "@put:" stay readable in every later evaluation on this manager.
+  // `variables`, a JSON object, fills template names that are its members.
+  EngineResult<std::string> get_string(std::string_view rule, std::string_view content,
+                                       std::optional<nlohmann::json> variables = std::nullopt);
+
+  // A list of texts: each step's elements become the next step's content. No stores, reads,
+  // templates or replacements. A last step that selects nothing gives one empty text.
+  EngineResult<std::vector<std::string>> get_string_list(std::string_view rule, std::string_view content) const;
+
+  // The steps of a rule, cut at the step prefixes.
+  EngineResult<std::vector<RuleStep>> split_rule(std::string_view rule) const;
+
+  const std::unordered_map<std::string, std::string>& variables() const { return variables_; }
+
+ private:
+  explicit AnalyzerManager(std::vector<AnalyzerEntry> analyzers) : analyzers_(std::move(analyzers)) {}
+
+  EngineResult<std::string> get_string_nested(std::string_view rule, std::string_view content,
+                                              const nlohmann::json* variables, std::size_t depth);
+  EngineResult<std::string> store_pass(std::string_view rule, std::string_view content, std::size_t depth);
+  EngineResult<std::string> read_pass(std::string_view rule) const;
+  EngineResult<std::string> template_pass(std::string_view rule, std::string_view content,
+                                          const nlohmann::json* variables, std::size_t depth);
+  EngineResult<std::string> evaluate_steps(std::string_view rule, std::string_view content) const;
+
+  std::vector<AnalyzerEntry> analyzers_;
+  std::unordered_map<std::string, std::string> variables_;
+};
+
+}  // namespace scrivly::ruvesta

@@ -1,0 +1,40 @@
+#pragma once
+// HtmlAnalyzer: answers CSS-selector rule steps over one HTML text.
+//
+// A value rule is selector@keyword: the selector picks elements of the page and the keyword
+// says what to take from each (text, textNodes, html, innerHtml, outerHtml, or an attribute
+// name). A rule without "@" is a keyword applied to the whole text.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ruvesta/error/book_source_error.h"
+
+namespace scrivly::ruvesta {
+
+class HtmlAnalyzer {
+ public:
+  // Views `content`, which must outlive the analyzer.
+  explicit HtmlAnalyzer(std::string_view content) : content_(content) {}
+
+  // The values of get_string_list joined with two spaces.
+  EngineResult<std::string> get_string(std::string_view rule) const;
+  // One value per element the selector matches, in document order.
+  EngineResult<std::vector<std::string>> get_string_list(std::string_view rule) const;
+  // The whole (trimmed) rule is a selector: the outer HTML of each matching element.
+  EngineResult<std::vector<std::string>> get_elements(std::string_view rule) const;
+
+  std::string_view content() const { return content_; }
+
+ private:
+  std::string_view content_;
+};
+
+// The value of `keyword` taken from `element` (the outer HTML of one matched element) when
+// given, else from `content`; the text is parsed as a fragment in the body context.
+std::string extract_value(std::string_view content, std::string_view keyword,
+                          std::optional<std::string_view> element);
+
+}  // namespace scrivly::ruvesta

@@ -1,0 +1,63 @@
+#include "ruvesta/analyzer/json/json_path_analyzer.h"
+
+#include "platform/jsonpath/document.h"
+#include "platform/jsonpath/jsonpath.h"
+#include "ruvesta/analyzer/json/json_value_to_string.h"
+#include "ruvesta/error/platform/platform_errors.h"
+
+namespace scrivly::ruvesta {
+
+namespace {
+
+Result<std::vector<const nlohmann::json*>, BookSourceError> select(const nlohmann::json& content,
+                                                                   std::string_view rule) {
+  auto path = jsonpath::JsonPath::parse(rule);
+  if (!path) return err(from_json_path_error(path.error()));
+  return path->select(content);
+}
+
+}  // namespace
+
+std::string compact_json(const nlohmann::json& value) {
+  return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+EngineResult<JsonPathAnalyzer> JsonPathAnalyzer::parse(std::string_view content) {
+  auto value = jsonpath::parse_document(content);
+  if (!value) return err(from_json_document_error(value.error()));
+  return JsonPathAnalyzer(std::move(value).value());
+}
+
+EngineResult<nlohmann::json> JsonPathAnalyzer::query(std::string_view rule) const {
+  SCRIVLY_TRY_ASSIGN(const auto selected, select(content_, rule));
+  if (selected.empty()) return nlohmann::json();
+  nlohmann::json array = nlohmann::json::array();
+  for (const nlohmann::json* value : selected) array.push_back(*value);
+  return array;
+}
+
+EngineResult<std::string> JsonPathAnalyzer::get_string(std::string_view rule) const {
+  SCRIVLY_TRY_ASSIGN(const auto selected, select(content_, rule));
+  if (selected.empty()) return json_value_to_string(nlohmann::json());
+  return json_value_to_string(*selected.front());
+}
+
+EngineResult<std::vector<std::string>> JsonPathAnalyzer::get_elements(std::string_view rule) const {
+  SCRIVLY_TRY_ASSIGN(const auto selected, select(content_, rule));
+  std::vector<std::string> texts;
+  if (selected.empty()) {
+    texts.push_back("null");
+    return texts;
+  }
+  if (selected.size() == 1 && selected.front()->is_array()) {
+    const nlohmann::json& list = *selected.front();
+    texts.reserve(list.size());
+    for (const nlohmann::json& element : list) texts.push_back(compact_json(element));
+    return texts;
+  }
+  texts.reserve(selected.size());
+  for (const nlohmann::json* value : selected) texts.push_back(compact_json(*value));
+  return texts;
+}
+
+}  // namespace scrivly::ruvesta

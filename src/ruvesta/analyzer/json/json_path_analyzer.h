@@ -1,0 +1,42 @@
+#pragma once
+// JsonPathAnalyzer: answers JSONPath rule steps over one JSON value.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "ruvesta/error/book_source_error.h"
+
+namespace scrivly::ruvesta {
+
+class JsonPathAnalyzer {
+ public:
+  explicit JsonPathAnalyzer(nlohmann::json content) : content_(std::move(content)) {}
+
+  // The content read as one JSON value (white space around it allowed); Json when it is not.
+  static EngineResult<JsonPathAnalyzer> parse(std::string_view content);
+
+  // A JSON array of copies of the selected values in selection order, or null when nothing is
+  // selected; JsonPath when the rule does not parse.
+  EngineResult<nlohmann::json> query(std::string_view rule) const;
+
+  // The first selected value as text; nothing selected, or a first value that is null, an array
+  // or an object, fails with OtherError "Invalid value type".
+  EngineResult<std::string> get_string(std::string_view rule) const;
+
+  // One compact JSON text per selected value; a single selected array is opened up into its
+  // elements; nothing selected gives the one text "null".
+  EngineResult<std::vector<std::string>> get_elements(std::string_view rule) const;
+
+  const nlohmann::json& content() const { return content_; }
+
+ private:
+  nlohmann::json content_;
+};
+
+// Compact JSON text of a value (no white space, strings with JSON escapes).
+std::string compact_json(const nlohmann::json& value);
+
+}  // namespace scrivly::ruvesta

@@ -1,0 +1,65 @@
+#include "ruvesta/analyzer/step_evaluation.h"
+
+#include "platform/regex/regex.h"
+#include "ruvesta/error/platform/platform_errors.h"
+#include "ruvesta/utils/split.h"
+#include "ruvesta/utils/trim.h"
+
+namespace scrivly::ruvesta {
+
+EngineResult<std::string> evaluate_step(const RuleStep& step, const Analyzer& analyzer, std::string_view rule) {
+  if (rule.find("&&") != std::string_view::npos) {
+    std::string joined;
+    for (std::string_view part : split_all(rule, "&&")) {
+      SCRIVLY_TRY_ASSIGN(std::string text, evaluate_step(step, analyzer, part));
+      if (text.empty()) continue;
+      if (!joined.empty()) joined += "  ";
+      joined += text;
+    }
+    return joined;
+  }
+  if (rule.find("||") != std::string_view::npos) {
+    for (std::string_view part : split_all(rule, "||")) {
+      SCRIVLY_TRY_ASSIGN(std::string text, evaluate_step(step, analyzer, part));
+      if (!text.empty()) return text;
+    }
+    return std::string();
+  }
+  SCRIVLY_TRY_ASSIGN(const std::string text, analyzer.get_string(rule));
+  const std::string_view trimmed = trim_white_space(text);
+  if (trimmed.empty()) return std::string();
+  return apply_replace(step.replace, trimmed);
+}
+
+EngineResult<std::vector<std::string>> evaluate_step_list(const Analyzer& analyzer, std::string_view rule) {
+  if (rule.find("&&") != std::string_view::npos) {
+    std::vector<std::string> all;
+    for (std::string_view part : split_all(rule, "&&")) {
+      SCRIVLY_TRY_ASSIGN(std::vector<std::string> elements, evaluate_step_list(analyzer, part));
+      all.insert(all.end(), std::make_move_iterator(elements.begin()), std::make_move_iterator(elements.end()));
+    }
+    return all;
+  }
+  if (rule.find("||") != std::string_view::npos) {
+    for (std::string_view part : split_all(rule, "||")) {
+      SCRIVLY_TRY_ASSIGN(std::vector<std::string> elements, evaluate_step_list(analyzer, part));
+      if (!elements.empty()) return elements;
+    }
+    return std::vector<std::string>();
+  }
+  return analyzer.get_elements(rule);
+}
+
+EngineResult<std::string> apply_replace(std::string_view replace, std::string_view text) {
+  if (replace.empty()) return std::string(text);
+  const std::size_t cut = replace.find("##");
+  const std::string_view pattern = replace.substr(0, cut);
+  const std::string_view replacement = cut == std::string_view::npos ? std::string_view() : replace.substr(cut + 2);
+  auto compiled = regex::Regex::compile(pattern);
+  if (!compiled) return err(from_regex_error(compiled.error()));
+  auto replaced = compiled->replace_all(text, replacement);
+  if (!replaced) return err(from_regex_error(replaced.error()));
+  return std::move(replaced).value();
+}
+
+}  // namespace scrivly::ruvesta

@@ -1,0 +1,17 @@
+#include "ruvesta/error/platform/platform_errors.h"
+
+namespace scrivly::ruvesta {
+
+BookSourceError from_json_document_error(const jsonpath::DocumentError& error) {
+  return BookSourceError::json(JsonFault{error.message, JsonPosition{error.line, error.column}});
+}
+
+BookSourceError from_regex_error(const regex::RegexError& error) {
+  return BookSourceError(RegexFault{FacilityFault{error.display(), error.debug()}});
+}
+
+BookSourceError from_json_path_error(const jsonpath::JsonPathError& error) {
+  return BookSourceError(JsonPathFault{FacilityFault{error.display(), error.debug()}});
+}
+
+}  // namespace scrivly::ruvesta

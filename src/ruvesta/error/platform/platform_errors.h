@@ -1,0 +1,18 @@
+#pragma once
+// Conversions of the platform layers' errors into BookSourceError variants.
+
+#include "platform/jsonpath/document.h"
+#include "platform/jsonpath/jsonpath_error.h"
+#include "platform/regex/regex_error.h"
+#include "ruvesta/error/book_source_error.h"
+
+namespace scrivly::ruvesta {
+
+// A JSON text that does not read: Json, with the reader's position.
+BookSourceError from_json_document_error(const jsonpath::DocumentError& error);
+// A pattern that does not compile, or an oversized replacement: Regex.
+BookSourceError from_regex_error(const regex::RegexError& error);
+// A JSONPath text that does not parse: JsonPath.
+BookSourceError from_json_path_error(const jsonpath::JsonPathError& error);
+
+}  // namespace scrivly::ruvesta
