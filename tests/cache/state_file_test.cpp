@@ -1,0 +1,71 @@
+#include "cache/state_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+
+#include "support/temp_home.h"
+
+namespace scrivly {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TempHome;
+
+size_t files_in(const fs::path& dir) {
+  size_t count = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir)) ++count;
+  return count;
+}
+
+TEST(StateFile, WritesPrivateFileAndReadsItBack) {
+  TempHome home;
+  auto path = state_file_path("history.json");
+  ASSERT_TRUE(path.ok());
+  ASSERT_TRUE(write_state_text(*path, "{\n  \"a\": 1\n}").ok());
+  EXPECT_EQ(read_state_text(*path), "{\n  \"a\": 1\n}");
+  struct stat status{};
+  ASSERT_EQ(stat(path->c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0600u);
+  EXPECT_EQ(files_in(home.data()), 1u) << "no temporary file is left behind";
+}
+
+TEST(StateFile, ReplacesTheWholeFile) {
+  TempHome home;
+  auto path = *state_file_path("theme.json");
+  ASSERT_TRUE(write_state_text(path, std::string(1000, 'x')).ok());
+  ASSERT_TRUE(write_state_text(path, "short").ok());
+  EXPECT_EQ(read_state_text(path), "short");
+}
+
+TEST(StateFile, FailedRenameKeepsTheOldContentAndNoTemporary) {
+  TempHome home;
+  auto path = *state_file_path("book_sources.json");
+  fs::create_directory(path);  // a folder in the file's place: the rename fails
+  std::ofstream(path / "inside") << "kept";
+  auto written = write_state_text(path, "{}");
+  ASSERT_FALSE(written.ok());
+  EXPECT_EQ(written.error().kind(), AppError::Kind::Json);
+  EXPECT_TRUE(fs::exists(path / "inside"));
+  EXPECT_EQ(files_in(home.data()), 1u);
+}
+
+TEST(StateFile, UnopenableFilesReadAsNothing) {
+  TempHome home;
+  auto dir = home.data();
+  fs::create_directories(dir / "folder.json");
+  EXPECT_EQ(read_state_text(dir / "missing.json"), std::nullopt);
+  EXPECT_EQ(read_state_text(dir / "folder.json"), std::nullopt);
+}
+
+TEST(StateFile, NoHomeIsAGeneralError) {
+  TempHome home;
+  testing::ScopedEnv missing("HOME", (home.path() / "nowhere").string());
+  auto path = state_file_path("tts_config.json");
+  ASSERT_FALSE(path.ok());
+  EXPECT_EQ(path.error().kind(), AppError::Kind::General);
+}
+
+}  // namespace
+}  // namespace scrivly
