@@ -1,0 +1,84 @@
+#include "platform/text/utf8_decode.h"
+
+namespace scrivly::text {
+
+namespace {
+
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+
+bool is_continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+// For a lead byte: the sequence length and the allowed range of the second byte.
+struct Lead {
+  std::size_t length;
+  unsigned char second_min;
+  unsigned char second_max;
+};
+
+Lead lead_of(unsigned char c) {
+  if (c < 0x80) return {1, 0, 0};
+  if (c >= 0xC2 && c <= 0xDF) return {2, 0x80, 0xBF};
+  if (c == 0xE0) return {3, 0xA0, 0xBF};
+  if ((c >= 0xE1 && c <= 0xEC) || c == 0xEE || c == 0xEF) return {3, 0x80, 0xBF};
+  if (c == 0xED) return {3, 0x80, 0x9F};
+  if (c == 0xF0) return {4, 0x90, 0xBF};
+  if (c >= 0xF1 && c <= 0xF3) return {4, 0x80, 0xBF};
+  if (c == 0xF4) return {4, 0x80, 0x8F};
+  return {0, 0, 0};
+}
+
+// How many bytes of the (possibly invalid) sequence at the start of `bytes` are a valid prefix;
+// `complete` tells whether they form a whole character.
+std::size_t valid_prefix(std::string_view bytes, bool& complete) {
+  complete = false;
+  auto first = static_cast<unsigned char>(bytes[0]);
+  Lead lead = lead_of(first);
+  if (lead.length == 0) return 0;
+  if (lead.length == 1) {
+    complete = true;
+    return 1;
+  }
+  std::size_t i = 1;
+  for (; i < lead.length && i < bytes.size(); ++i) {
+    auto c = static_cast<unsigned char>(bytes[i]);
+    bool ok = i == 1 ? (c >= lead.second_min && c <= lead.second_max) : is_continuation(c);
+    if (!ok) return i;
+  }
+  complete = i == lead.length;
+  return i;
+}
+
+}  // namespace
+
+std::size_t utf8_sequence_length(std::string_view bytes) {
+  if (bytes.empty()) return 0;
+  bool complete = false;
+  std::size_t length = valid_prefix(bytes, complete);
+  return complete ? length : 0;
+}
+
+std::string decode_utf8_lossy(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  std::size_t pos = 0;
+  while (pos < bytes.size()) {
+    // Copy a run of ASCII at once.
+    std::size_t run = pos;
+    while (run < bytes.size() && static_cast<unsigned char>(bytes[run]) < 0x80) ++run;
+    out.append(bytes.data() + pos, run - pos);
+    pos = run;
+    if (pos >= bytes.size()) break;
+    bool complete = false;
+    std::size_t length = valid_prefix(bytes.substr(pos), complete);
+    if (complete) {
+      out.append(bytes.data() + pos, length);
+      pos += length;
+    } else {
+      out.append(kReplacement);
+      pos += length == 0 ? 1 : length;
+    }
+  }
+  return out;
+}
+
+}  // namespace scrivly::text
