@@ -1,0 +1,158 @@
+// Rule evaluation on page sizes met in practice: a large table of contents, a long chapter, a
+// large JSON answer. Each case runs in a child process so that its peak memory is its own.
+//
+//   bench_rules [repeats]     (default 5)
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ruvesta/analyzer/analyzer_manager.h"
+
+namespace {
+
+using scrivly::ruvesta::AnalyzerManager;
+
+std::string chapter_title(int i) { return "第" + std::to_string(i + 1) + "章 山河远阔人间烟火"; }
+
+// About 2 MB: 10,000 chapter links inside list items, with the page chrome around them.
+std::string toc_page() {
+  std::string page = "<!DOCTYPE html><html><head><meta charset=utf-8><title>目录</title></head><body>"
+                     "<div class=\"header\"><a href=\"/\">首页</a></div><div class=\"listmain\"><dl>";
+  for (int i = 0; i < 10000; ++i) {
+    const std::string n = std::to_string(i);
+    page += "<dd class=\"chapter-item\" data-index=\"" + n + "\"><a href=\"/book/31415/chapter-" + n +
+            ".html\" title=\"" + chapter_title(i) + "\">" +
+            chapter_title(i) + "</a><span class=\"meta\">字数 3000</span></dd>\n";
+  }
+  page += "</dl></div><div class=\"footer\">footer</div></body></html>";
+  return page;
+}
+
+// About 300 KB of paragraphs with inline markup and entities.
+std::string chapter_page() {
+  std::string page = "<html><head><title>第一章</title></head><body><div class=\"bookname\"><h1>第一章</h1></div>"
+                     "<div id=\"content\">";
+  while (page.size() < 300 * 1024) {
+    page += "<p>&nbsp;&nbsp;&nbsp;&nbsp;天色渐暗，远处的山峦在暮色中显得格外<b>沉静</b>，他站在桥头"
+            "望着河水 &amp; 灯火，想起了很多年前的那个夜晚。<!-- ad --></p><br/>\n";
+  }
+  page += "</div></body></html>";
+  return page;
+}
+
+// About 5 MB: an array of 10,000 book records.
+std::string json_answer() {
+  std::string text = "{\"code\":0,\"data\":{\"total\":10000,\"list\":[";
+  for (int i = 0; i < 10000; ++i) {
+    if (i > 0) text += ',';
+    const std::string n = std::to_string(i);
+    text += "{\"id\":" + n + ",\"name\":\"书名" + n + "\",\"author\":\"作者" + n +
+            "\",\"cover\":\"https://img.example.com/covers/" + n + ".jpg\",\"intro\":\"";
+    for (int k = 0; k < 9; ++k) text += "这是一段很长的简介文字，";
+    text += "\",\"tags\":[\"玄幻\",\"连载\"],\"words\":1234567,\"score\":9.5,\"url\":\"/book/" + n + "\"}";
+  }
+  text += "]}}";
+  return text;
+}
+
+long max_rss_kib(const rusage& usage) {
+#ifdef __APPLE__
+  return usage.ru_maxrss / 1024;
+#else
+  return usage.ru_maxrss;
+#endif
+}
+
+struct Case {
+  std::string name;
+  std::function<std::string()> make_input;
+  // Runs one evaluation; returns the number of items, or of bytes for one text (printed as "result").
+  std::function<std::size_t(AnalyzerManager&, const std::string&)> evaluate;
+};
+
+std::size_t list_with_items(AnalyzerManager& m, const std::string& page, const std::string& list_rule,
+                            const std::string& name_rule, const std::string& url_rule) {
+  auto items = m.get_string_list(list_rule, page);
+  if (!items) {
+    std::fprintf(stderr, "list rule failed: %s\n", items.error().debug().c_str());
+    std::exit(1);
+  }
+  std::size_t filled = 0;
+  for (const std::string& item : *items) {
+    auto name = m.get_string(name_rule, item);
+    auto url = m.get_string(url_rule, item);
+    if (name && url && !name->empty() && !url->empty()) ++filled;
+  }
+  return filled;
+}
+
+void run_case(const Case& c, int repeats) {
+  std::fflush(stdout);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const std::string input = c.make_input();
+    AnalyzerManager manager = AnalyzerManager::create().value();
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    std::size_t items = c.evaluate(manager, input);  // warm-up
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < repeats; ++i) items = c.evaluate(manager, input);
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / repeats;
+    std::printf("%-44s input %6.2f MB  result %6zu  %9.2f ms/eval  rss before eval %6.1f MB", c.name.c_str(),
+                input.size() / 1e6, items, ms, max_rss_kib(before) / 1024.0);
+    std::fflush(stdout);
+    _exit(0);
+  }
+  int status = 0;
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
+  std::printf("  peak %6.1f MB%s\n", max_rss_kib(usage) / 1024.0,
+              WIFEXITED(status) && WEXITSTATUS(status) == 0 ? "" : "  (FAILED)");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+  std::printf("rule evaluation, %d repeats per case after one warm-up\n", repeats);
+  const std::vector<Case> cases = {
+      {"toc 10k links: default list rule",
+       toc_page,
+       [](AnalyzerManager& m, const std::string& page) { return m.get_string_list("class.listmain@tag.dd", page)->size(); }},
+      {"toc 10k links: default list + name/url rules",
+       toc_page,
+       [](AnalyzerManager& m, const std::string& page) {
+         return list_with_items(m, page, "class.listmain@tag.dd", "tag.a@text", "tag.a@href");
+       }},
+      {"toc 10k links: @css: list rule",
+       toc_page,
+       [](AnalyzerManager& m, const std::string& page) { return m.get_string_list("@css:.listmain dd", page)->size(); }},
+      {"toc 10k links: @css: list + name/url rules",
+       toc_page,
+       [](AnalyzerManager& m, const std::string& page) {
+         return list_with_items(m, page, "@css:.listmain dd", "@css:a@text", "@css:a@href");
+       }},
+      {"chapter 300 KB: html keyword",
+       chapter_page,
+       [](AnalyzerManager& m, const std::string& page) { return m.get_string("id.content@html", page)->size(); }},
+      {"json 5 MB: JSONPath list rule",
+       json_answer,
+       [](AnalyzerManager& m, const std::string& text) { return m.get_string_list("$.data.list", text)->size(); }},
+      {"json 5 MB: JSONPath list + name/url rules",
+       json_answer,
+       [](AnalyzerManager& m, const std::string& text) {
+         return list_with_items(m, text, "$.data.list", "$.name", "$.url");
+       }},
+  };
+  for (const Case& c : cases) run_case(c, repeats);
+  return 0;
+}
