@@ -49,22 +49,29 @@ std::uint16_t Buffer::set_stringn(std::uint16_t x, std::uint16_t y, std::string_
   std::size_t limit = std::min<std::size_t>(area_.right(), std::size_t{x} + std::min(max_width, std::size_t{0xffff}));
   std::size_t col = x;
   std::uint16_t end = x;
+  const std::size_t left = area_.left(), right = area_.right();
+  Cell* const row_start = content_.data() + index_of(area_.x, y);
+  auto cell_at = [row_start, left](std::size_t column) -> Cell& { return row_start[column - left]; };
   text::for_each_grapheme(s, [&](const text::Grapheme& g) {
     if (g.control || g.width == 0) return true;
     std::size_t w = static_cast<std::size_t>(g.width);
     if (col + w > limit) return false;
-    if (col < area_.left()) {
+    if (col < left) {
       col += w;
       end = static_cast<std::uint16_t>(col);
       return true;
     }
-    auto cx = static_cast<std::uint16_t>(col);
-    split_wide_at_edges(y, cx, static_cast<std::uint16_t>(col + w));
-    Cell& lead = at(cx, y);
+    // Keep wide characters whole at both edges of the write.
+    if (col > left && cell_at(col).skip) cell_at(col - 1).set_symbol(" ");
+    if (col + w < right && cell_at(col + w).skip) {
+      cell_at(col + w).set_symbol(" ");
+      cell_at(col + w).skip = false;
+    }
+    Cell& lead = cell_at(col);
     lead.set_symbol(g.valid ? g.text : kReplacement).set_style(style);
     lead.skip = false;
     for (std::size_t i = 1; i < w; ++i) {
-      Cell& rest = at(static_cast<std::uint16_t>(col + i), y);
+      Cell& rest = cell_at(col + i);
       rest.symbol.clear();
       rest.set_style(style);
       rest.skip = true;
@@ -95,6 +102,7 @@ std::uint16_t Buffer::set_line(std::uint16_t x, std::uint16_t y, const Line& lin
 }
 
 void Buffer::set_style(Rect area, const Style& style) {
+  if (style == Style{}) return;
   Rect r = area.intersection(area_);
   for (std::uint16_t y = r.top(); y < r.bottom(); ++y) {
     for (std::uint16_t x = r.left(); x < r.right(); ++x) at(x, y).set_style(style);

@@ -42,7 +42,12 @@ struct Cell {
     skip = false;
   }
 
-  friend bool operator==(const Cell&, const Cell&) = default;
+  // Cheap fields first: frames are mostly compared cell by cell.
+  friend bool operator==(const Cell& a, const Cell& b) {
+    return a.fg == b.fg && a.bg == b.bg && a.underline_color == b.underline_color && a.modifier == b.modifier &&
+           a.skip == b.skip && a.symbol.size() == b.symbol.size() &&
+           (a.symbol.size() == 1 ? a.symbol[0] == b.symbol[0] : a.symbol == b.symbol);
+  }
 };
 
 }  // namespace scrivly::widgets

@@ -2,6 +2,7 @@
 // A terminal colour: one of seventeen named colours, an RGB colour or an index into the
 // 256-colour palette; its text forms and its SGR parameters.
 
+#include <bit>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -34,7 +35,11 @@ class Color {
   constexpr std::uint8_t green() const { return kind_ == Kind::Rgb ? b_ : 0; }
   constexpr std::uint8_t blue() const { return kind_ == Kind::Rgb ? c_ : 0; }
 
-  friend constexpr bool operator==(Color, Color) = default;
+  // Every constructor sets all four bytes, so equal colours are equal bytes.
+  friend constexpr bool operator==(Color a, Color b) {
+    static_assert(sizeof(Color) == 4);
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+  }
 
  private:
   constexpr Color(Kind kind, std::uint8_t a, std::uint8_t b, std::uint8_t c) : kind_(kind), a_(a), b_(b), c_(c) {}

@@ -91,6 +91,16 @@ void Paragraph::draw(Rect area, Buffer& buf) const {
   const std::size_t last = first + inner.height;
   for (const Line& line : text_.lines) {
     if (row_index >= last) break;
+    if (!wrap_ && scroll_columns_ == 0) {
+      if (row_index >= first) {
+        auto y = static_cast<std::uint16_t>(inner.y + (row_index - first));
+        const Alignment alignment = alignment_of(line);
+        const std::uint16_t x = alignment == Alignment::Left ? inner.x : aligned_x(inner, line.width(), alignment);
+        buf.set_line(x, y, line, inner.right() - x);
+      }
+      ++row_index;
+      continue;
+    }
     g.clear();
     line_graphemes(line, g);
     const Alignment alignment = alignment_of(line);

@@ -1,6 +1,9 @@
 #include "platform/text/width.h"
 
 #include <gtest/gtest.h>
+#include <utf8proc.h>
+
+#include <algorithm>
 
 #include <string>
 #include <vector>
@@ -54,6 +57,43 @@ TEST(Graphemes, StopsWhenAsked) {
   int seen = 0;
   for_each_grapheme("abc", [&](const Grapheme&) { return ++seen < 2; });
   EXPECT_EQ(seen, 2);
+}
+
+}  // namespace
+}  // namespace scrivly::text
+
+namespace scrivly::text {
+namespace {
+
+std::string utf8(char32_t cp) {
+  std::string out;
+  utf8proc_uint8_t bytes[4];
+  auto n = utf8proc_encode_char(static_cast<utf8proc_int32_t>(cp), bytes);
+  out.assign(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(n));
+  return out;
+}
+
+TEST(DisplayWidth, ShortcutsAgreeWithTables) {
+  // Latin, punctuation, box drawing and the CJK blocks are measured without the tables; every
+  // code point of those ranges must get the tables' width.
+  const std::pair<char32_t, char32_t> ranges[] = {
+      {0xa0, 0x2ff}, {0x2010, 0x2027}, {0x2500, 0x259f}, {0x3000, 0x3029}, {0x3400, 0x4dbf}, {0x4e00, 0x9fff},
+      {0xff01, 0xff60},
+  };
+  for (auto [from, to] : ranges) {
+    for (char32_t cp = from; cp <= to; ++cp) {
+      int expected = std::clamp(utf8proc_charwidth(static_cast<utf8proc_int32_t>(cp)), 0, 2);
+      ASSERT_EQ(grapheme_width(utf8(cp)), expected) << std::hex << static_cast<unsigned>(cp);
+      ASSERT_EQ(grapheme_at(utf8(cp) + "a", 0).width, expected) << std::hex << static_cast<unsigned>(cp);
+    }
+  }
+}
+
+TEST(Graphemes, MarksAfterWideCharactersJoinThem) {
+  Grapheme g = grapheme_at("中\xCC\x81x", 0);  // combining acute after an ideograph
+  EXPECT_EQ(g.text, "中\xCC\x81");
+  EXPECT_EQ(g.width, 2);
+  EXPECT_EQ(grapheme_at("│\xE2\x80\x8D", 0).text, "│\xE2\x80\x8D");  // zero-width joiner joins
 }
 
 }  // namespace
