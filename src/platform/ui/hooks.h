@@ -44,6 +44,7 @@
 #include "platform/term/event.h"
 #include "platform/ui/component.h"
 #include "platform/ui/exit_handle.h"
+#include "platform/ui/hash.h"
 #include "platform/ui/router.h"
 #include "platform/ui/state.h"
 #include "platform/ui/tree_core.h"
