@@ -28,19 +28,32 @@ std::optional<std::string_view> Captures::name(std::string_view group_name) cons
   return get(*index);
 }
 
+bool CaptureIter::accept(Span match) {
+  if (match.empty()) {
+    position_ = match.end + char_length_at(text_, match.end);
+    if (last_end_ == match.start) return false;  // an empty match right after the previous one
+  } else {
+    position_ = match.end;
+  }
+  last_end_ = match.end;
+  return true;
+}
+
 std::optional<Captures> CaptureIter::next() {
   while (!done_ && position_ <= text_.size()) {
     std::optional<Captures> found = regex_->captures(text_, position_);
     if (!found) break;
-    Span match = found->span();
-    if (match.empty()) {
-      position_ = match.end + char_length_at(text_, match.end);
-      if (last_end_ == match.start) continue;  // an empty match right after the previous one
-    } else {
-      position_ = match.end;
-    }
-    last_end_ = match.end;
-    return found;
+    if (accept(found->span())) return found;
+  }
+  done_ = true;
+  return std::nullopt;
+}
+
+std::optional<Span> CaptureIter::next_span() {
+  while (!done_ && position_ <= text_.size()) {
+    std::optional<Span> found = regex_->find(text_, position_);
+    if (!found) break;
+    if (accept(*found)) return found;
   }
   done_ = true;
   return std::nullopt;
@@ -72,7 +85,7 @@ std::optional<Captures> Regex::captures(std::string_view text, std::size_t from)
 std::vector<Span> Regex::find_all(std::string_view text) const {
   std::vector<Span> spans;
   CaptureIter it = captures_iter(text);
-  while (auto found = it.next()) spans.push_back(found->span());
+  while (auto found = it.next_span()) spans.push_back(*found);
   return spans;
 }
 
@@ -91,10 +104,19 @@ Result<std::string, RegexError> Regex::replace_n(std::string_view text, std::str
   std::size_t copied_to = 0;
   std::size_t count = 0;
   CaptureIter it = captures_iter(text);
-  while (auto found = it.next()) {
-    out.append(text.substr(copied_to, found->start() - copied_to));
-    found->expand(replacement, out);
-    copied_to = found->end();
+  // A replacement without "$" needs no groups.
+  const bool literal = replacement.find('$') == std::string_view::npos;
+  while (true) {
+    std::optional<Captures> found;
+    std::optional<Span> span = literal ? it.next_span() : (found = it.next()) ? std::optional(found->span()) : std::nullopt;
+    if (!span) break;
+    out.append(text.substr(copied_to, span->start - copied_to));
+    if (literal) {
+      out.append(replacement);
+    } else {
+      found->expand(replacement, out);
+    }
+    copied_to = span->end;
     if (out.size() > cap) return err(too_large());
     if (++count == limit) break;
   }

@@ -80,8 +80,13 @@ class CaptureIter {
  public:
   CaptureIter(const Regex& regex, std::string_view text) : regex_(&regex), text_(text) {}
   std::optional<Captures> next();
+  // The next match's span only (faster: the groups are not extracted).
+  std::optional<Span> next_span();
 
  private:
+  // Moves past `match`; false when it is to be skipped.
+  bool accept(Span match);
+
   const Regex* regex_;
   std::string_view text_;
   std::size_t position_ = 0;

@@ -1,6 +1,7 @@
 #include "platform/regex/translate.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "platform/regex/unicode_classes.h"
 #include "platform/regex/utf8_step.h"
@@ -10,6 +11,8 @@ namespace {
 
 // A class that matches nothing: a boundary that can never hold.
 constexpr std::string_view kNever = "[^\\x{0}-\\x{10FFFF}]";
+// How many nested groups a boundary looks into for its neighbour.
+constexpr int kMaxGroupLookahead = 8;
 
 // What is known of the character on one side of a word boundary.
 enum class Side { Word, NonWord, Unknown, PatternStart, PatternEnd };
@@ -87,8 +90,12 @@ class Translator {
         case '\\': step = escape_outside_class(); break;
         case '[': step = character_class(); break;
         case '(': step = group_open(); break;
-        case ')': copy(1); --depth_; atom(Side::Unknown); break;
-        case '|': copy(1); prev_ = Side::Unknown; break;
+        case ')': group_close(); break;
+        case '|':
+          copy(1);
+          prev_ = Side::Unknown;
+          if (!groups_with_alternation_.empty()) groups_with_alternation_.back() = true;
+          break;
         case '*': case '?': quantifier(1, true); break;
         case '+': quantifier(1, false); break;
         case '.': case '^': case '$': copy(1); atom(Side::Unknown); break;
@@ -115,6 +122,18 @@ class Translator {
   void atom(Side side) {
     prev_ = side;
     at_start_ = false;
+  }
+
+  // A group without alternatives ends with its last item, as far as a following boundary cares.
+  void group_close() {
+    copy(1);
+    --depth_;
+    bool alternation = true;
+    if (!groups_with_alternation_.empty()) {
+      alternation = groups_with_alternation_.back();
+      groups_with_alternation_.pop_back();
+    }
+    atom(alternation ? Side::Unknown : prev_);
   }
 
   void literal() {
@@ -292,7 +311,7 @@ class Translator {
   }
 
   // What stands right after a boundary that ends at `at`.
-  Side side_after(std::size_t at) const {
+  Side side_after(std::size_t at, int nesting = 0) const {
     if (at >= p_.size()) return depth_ == 0 ? Side::PatternEnd : Side::Unknown;
     char c = p_[at];
     Side side;
@@ -300,7 +319,9 @@ class Translator {
     if (c == '\\') {
       side = escape_side(at);
       length = escape_length(at);
-    } else if (c == '[' || c == '(' || c == ')' || c == '.' || c == '|' || c == '^' || c == '$' || c == '*' ||
+    } else if (c == '(') {
+      return side_at_group_start(at, nesting);
+    } else if (c == '[' || c == ')' || c == '.' || c == '|' || c == '^' || c == '$' || c == '*' ||
                c == '+' || c == '?' || (c == '{' && repetition_at(p_, at))) {
       return Side::Unknown;
     } else {
@@ -314,6 +335,55 @@ class Translator {
       if (auto rep = repetition_at(p_, next); rep && rep->min_zero) return Side::Unknown;
     }
     return side;
+  }
+
+  // A group that opens at `at` starts with its first item when it has no alternatives and is not
+  // optional.
+  Side side_at_group_start(std::size_t at, int nesting) const {
+    if (nesting >= kMaxGroupLookahead) return Side::Unknown;
+    std::string_view rest = p_.substr(at);
+    std::size_t inner;
+    if (rest.starts_with("(?:")) {
+      inner = at + 3;
+    } else if (rest.starts_with("(?<") || rest.starts_with("(?P<")) {
+      std::size_t close = p_.find('>', at);
+      if (close == std::string_view::npos) return Side::Unknown;
+      inner = close + 1;
+    } else if (rest.starts_with("(?")) {
+      return Side::Unknown;
+    } else {
+      inner = at + 1;
+    }
+    int depth = 0;
+    bool in_class = false;
+    std::size_t close = std::string_view::npos;
+    for (std::size_t i = inner; i < p_.size() && close == std::string_view::npos; ++i) {
+      char c = p_[i];
+      if (c == '\\') {
+        ++i;
+      } else if (in_class) {
+        if (c == ']') in_class = false;
+      } else if (c == '[') {
+        in_class = true;
+        if (i + 1 < p_.size() && p_[i + 1] == '^') ++i;
+        if (i + 1 < p_.size() && p_[i + 1] == ']') ++i;
+      } else if (c == '(') {
+        ++depth;
+      } else if (c == ')') {
+        if (depth == 0) close = i;
+        --depth;
+      } else if (c == '|' && depth == 0) {
+        return Side::Unknown;
+      }
+    }
+    if (close == std::string_view::npos) return Side::Unknown;
+    if (close + 1 < p_.size()) {
+      char q = p_[close + 1];
+      if (q == '*' || q == '?') return Side::Unknown;
+      if (auto rep = repetition_at(p_, close + 1); rep && rep->min_zero) return Side::Unknown;
+    }
+    Side first = side_after(inner, nesting + 1);
+    return is_fixed(first) ? first : Side::Unknown;
   }
 
   Status<RegexError> word_boundary(bool negated) {
@@ -397,6 +467,7 @@ class Translator {
       copy(1);
     }
     ++depth_;
+    groups_with_alternation_.push_back(false);
     prev_ = Side::Unknown;
     at_start_ = false;
     return Unit{};
@@ -406,6 +477,7 @@ class Translator {
   bool top_level_alternation_;
   std::size_t i_ = 0;
   int depth_ = 0;
+  std::vector<bool> groups_with_alternation_;  // one entry per open group
   bool at_start_ = true;
   Side prev_ = Side::Unknown;
   Translation result_;

@@ -110,15 +110,20 @@ struct ClassTables {
       : ranges(build_ranges(cls)), items(to_items(ranges)), negated_items(to_items(complement(ranges))) {}
 };
 
+// Each class is built on its first use, once per process.
 const ClassTables& tables(UnicodeClass cls) {
-  static const ClassTables digit(UnicodeClass::Digit);
-  static const ClassTables space(UnicodeClass::Space);
-  static const ClassTables word(UnicodeClass::Word);
   switch (cls) {
-    case UnicodeClass::Digit: return digit;
-    case UnicodeClass::Space: return space;
+    case UnicodeClass::Digit: {
+      static const ClassTables digit(UnicodeClass::Digit);
+      return digit;
+    }
+    case UnicodeClass::Space: {
+      static const ClassTables space(UnicodeClass::Space);
+      return space;
+    }
     case UnicodeClass::Word: break;
   }
+  static const ClassTables word(UnicodeClass::Word);
   return word;
 }
 
