@@ -33,7 +33,9 @@ struct Line {
   std::optional<Alignment> alignment;
 
   Line() = default;
+  // Spans with `st` as the line's own style beneath them.
   Line(std::vector<Span> s, Style st = {}) : spans(std::move(s)), style(st) {}
+  // One span of `st` (the line's own style stays empty).
   Line(Span span) { spans.push_back(std::move(span)); }
   Line(std::string text, Style st = {}) { spans.emplace_back(std::move(text), st); }
   Line(std::string_view text, Style st = {}) { spans.emplace_back(text, st); }
