@@ -103,6 +103,13 @@ TEST(BufferMerge, GrowsAndOverlays) {
   a.merge(b);
   EXPECT_EQ(a.area(), (Rect{0, 0, 3, 2}));
   EXPECT_EQ(rows(a), (std::vector<std::string>{"ab ", " cd"}));
+
+  // A narrow cell merged over half of a wide character blanks its other half.
+  Buffer wide = Buffer::with_lines({"中文"});
+  Buffer x(Rect{1, 0, 1, 1});
+  x.set_string(1, 0, "x", Style{});
+  wide.merge(x);
+  EXPECT_EQ(rows(wide), (std::vector<std::string>{" x文"}));
 }
 
 std::string updates_text(const std::vector<CellUpdate>& updates) {
@@ -134,6 +141,15 @@ TEST(BufferDiff, ListsChangedCellsWithWideCharsWhole) {
     ASSERT_EQ(before.area(), after.area()) << c.name;
     EXPECT_EQ(updates_text(after.diff(before)), c.updates) << c.name;
   }
+}
+
+TEST(BufferDiff, ReportsAbsolutePositions) {
+  Buffer before(Rect{5, 2, 3, 2});
+  Buffer after(Rect{5, 2, 3, 2});
+  after.set_string(6, 3, "中", Style{});
+  std::vector<CellUpdate> reused{CellUpdate{}, CellUpdate{}};
+  after.diff_into(before, reused);
+  EXPECT_EQ(updates_text(reused), "6,3=中;");
 }
 
 TEST(BufferDiff, StyleChangeAndAreaChange) {
