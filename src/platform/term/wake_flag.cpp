@@ -62,9 +62,12 @@ void WakeFlag::raise() const {
   if (waiter) waiter->resume({});
 }
 
-asio::awaitable<void> WakeFlag::wait() const {
-  std::shared_ptr<Impl> impl = impl_;
-  co_await asio::async_initiate<const asio::use_awaitable_t<>&, void(std::error_code)>(
+namespace {
+
+// The wait as an Asio operation. Built outside the coroutine: g++ 12 destroys temporaries
+// inside a co_await expression twice, so the co_await sees no temporary that owns anything.
+auto async_wait_raised(const std::shared_ptr<WakeFlag::Impl>& impl) {
+  return asio::async_initiate<const asio::use_awaitable_t<>&, void(std::error_code)>(
       [impl](auto handler) {
         std::unique_lock guard(impl->lock);
         if (impl->raised) {
@@ -75,7 +78,7 @@ asio::awaitable<void> WakeFlag::wait() const {
         }
         auto slot = asio::get_associated_cancellation_slot(handler);
         if (slot.is_connected()) {
-          slot.assign([weak = std::weak_ptr<Impl>(impl)](asio::cancellation_type) {
+          slot.assign([weak = std::weak_ptr<WakeFlag::Impl>(impl)](asio::cancellation_type) {
             auto alive = weak.lock();
             if (!alive) return;
             if (auto waiter = alive->take_waiter()) waiter->resume(asio::error::operation_aborted);
@@ -84,6 +87,13 @@ asio::awaitable<void> WakeFlag::wait() const {
         impl->waiter = std::make_unique<HandlerResumer<decltype(handler)>>(std::move(handler));
       },
       asio::use_awaitable);
+}
+
+}  // namespace
+
+asio::awaitable<void> WakeFlag::wait() const {
+  const std::shared_ptr<Impl>& impl = impl_;
+  co_await async_wait_raised(impl);
 }
 
 }  // namespace scrivly::term

@@ -20,8 +20,9 @@ class WakeFlag {
   // Returns once the flag is raised and lowers it.
   asio::awaitable<void> wait() const;
 
- private:
   struct Impl;
+
+ private:
   std::shared_ptr<Impl> impl_;
 };
 

@@ -111,6 +111,7 @@ std::atomic<int> g_host_handler_calls{0};
 void host_handler(int) { g_host_handler_calls.fetch_add(1); }
 
 TEST(EventStream, ResizeIsAnEventAndTheHostHandlerStillRuns) {
+  g_host_handler_calls = 0;
   struct sigaction host {};
   host.sa_handler = host_handler;
   sigemptyset(&host.sa_mask);
