@@ -29,15 +29,15 @@ GeneralError GeneralError::context(std::string outer) const {
 std::string GeneralError::debug() const {
   std::string out = message;
   if (causes.empty()) return out;
-  out += "\n\nCaused by:";
+  out.append("\n\nCaused by:");
   if (causes.size() == 1) {
-    out += "\n    " + indent_continuations(causes.front(), 4);
+    out.append("\n    ").append(indent_continuations(causes.front(), 4));
     return out;
   }
   for (size_t i = 0; i < causes.size(); ++i) {
     char index[32];
-    std::snprintf(index, sizeof index, "%5zu", i);
-    out += "\n" + std::string(index) + ": " + indent_continuations(causes[i], 7);
+    std::snprintf(index, sizeof index, "\n%5zu: ", i);
+    out.append(index).append(indent_continuations(causes[i], 7));
   }
   return out;
 }
