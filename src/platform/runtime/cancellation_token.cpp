@@ -14,6 +14,21 @@ namespace scrivly::rt {
 namespace detail {
 
 struct CancellationState {
+  CancellationState() = default;
+  explicit CancellationState(std::shared_ptr<CancellationState> parent) : parent(std::move(parent)) {}
+  // Releases the ancestors one by one: a long chain must not unwind recursively.
+  ~CancellationState() {
+    std::shared_ptr<CancellationState> ancestor = std::move(parent);
+    while (ancestor && ancestor.use_count() == 1) {
+      std::shared_ptr<CancellationState> next = std::move(ancestor->parent);
+      ancestor.reset();
+      ancestor = std::move(next);
+    }
+  }
+
+  // Kept alive by its children, so that dropping every handle of a token in the middle of a
+  // tree still lets a cancel from above reach the tokens below it.
+  std::shared_ptr<CancellationState> parent;
   std::mutex mutex;
   std::condition_variable callbacks_done;
   bool cancelled = false;
@@ -98,7 +113,7 @@ void CancelRegistration::reset() {
 CancellationToken::CancellationToken() : state_(std::make_shared<detail::CancellationState>()) {}
 
 CancellationToken CancellationToken::child_token() const {
-  auto child = std::make_shared<detail::CancellationState>();
+  auto child = std::make_shared<detail::CancellationState>(state_);
   std::lock_guard lock(state_->mutex);
   if (state_->cancelled)
     child->cancelled = true;
