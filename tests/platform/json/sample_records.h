@@ -21,19 +21,19 @@ namespace json = scrivly::json;
 struct LocalItem {
   std::string current_chapter;
   double percent = 0;
-  std::string title;
+  std::string title;  friend bool operator==(const LocalItem&, const LocalItem&) = default;
 };
 struct NetworkItem {
   std::string current_chapter;
   double percent = 0;
   std::string title;
-  std::string book_source;
+  std::string book_source;  friend bool operator==(const NetworkItem&, const NetworkItem&) = default;
 };
 using Item = std::variant<LocalItem, NetworkItem>;
 
 struct History {
   std::optional<std::filesystem::path> local_path;
-  std::vector<std::pair<std::string, Item>> histories;
+  std::vector<std::pair<std::string, Item>> histories;  friend bool operator==(const History&, const History&) = default;
 };
 
 constexpr auto json_description(json::Type<LocalItem>) {
@@ -60,7 +60,7 @@ struct Settings {
   float volume = 1.0f;
   float speed = 1.0f;
   Voice voice = Voice::Zf001;
-  bool auto_play = false;
+  bool auto_play = false;  friend bool operator==(const Settings&, const Settings&) = default;
 };
 constexpr auto json_description(json::Type<Settings>) {
   return json::record<Settings>("Settings", json::field("volume", &Settings::volume),
@@ -71,7 +71,7 @@ constexpr auto json_description(json::Type<Settings>) {
 struct Toc {
   std::string chapter_list;
   std::string chapter_name;
-  std::string chapter_url;
+  std::string chapter_url;  friend bool operator==(const Toc&, const Toc&) = default;
 };
 constexpr auto json_description(json::Type<Toc>) {
   return json::record<Toc>("Toc", json::field("chapterList", &Toc::chapter_list),
@@ -82,7 +82,7 @@ constexpr auto json_description(json::Type<Toc>) {
 struct BookInfo {
   std::string name;
   std::string author;
-  std::string cover_url;
+  std::string cover_url;  friend bool operator==(const BookInfo&, const BookInfo&) = default;
 };
 constexpr auto json_description(json::Type<BookInfo>) {
   return json::record<BookInfo>("BookInfo", json::field("name", &BookInfo::name),
@@ -93,7 +93,7 @@ constexpr auto json_description(json::Type<BookInfo>) {
 struct Search {
   std::string book_list;
   std::string book_url;
-  BookInfo info;
+  BookInfo info;  friend bool operator==(const Search&, const Search&) = default;
 };
 constexpr auto json_description(json::Type<Search>) {
   return json::record<Search>("Search", json::field("bookList", &Search::book_list),
@@ -104,10 +104,10 @@ struct ContentMore {
   std::string content;
   std::string next_content_url;
   std::uint64_t start = 0;
-  std::string end;
+  std::string end;  friend bool operator==(const ContentMore&, const ContentMore&) = default;
 };
 struct ContentOne {
-  std::string content;
+  std::string content;  friend bool operator==(const ContentOne&, const ContentOne&) = default;
 };
 using RuleContent = std::variant<ContentMore, ContentOne>;
 constexpr auto json_description(json::Type<ContentMore>) {
@@ -122,12 +122,12 @@ constexpr auto json_description(json::Type<RuleContent>) { return json::untagged
 
 struct RateLimit {
   std::uint64_t max_count = 0;
-  double fill_duration = 0;
+  double fill_duration = 0;  friend bool operator==(const RateLimit&, const RateLimit&) = default;
 };
 struct HttpConfig {
   std::optional<std::uint64_t> timeout;
   std::optional<std::map<std::string, std::string>> header;
-  std::optional<RateLimit> rate_limit;
+  std::optional<RateLimit> rate_limit;  friend bool operator==(const HttpConfig&, const HttpConfig&) = default;
 };
 constexpr auto json_description(json::Type<RateLimit>) {
   return json::record<RateLimit>("RateLimit", json::field("maxCount", &RateLimit::max_count),
@@ -146,7 +146,7 @@ struct Source {
   HttpConfig http_config;
   RuleContent rule_content;
   Search rule_search;
-  Toc rule_toc;
+  Toc rule_toc;  friend bool operator==(const Source&, const Source&) = default;
 };
 constexpr auto json_description(json::Type<Source>) {
   return json::record<Source>(
@@ -159,7 +159,7 @@ constexpr auto json_description(json::Type<Source>) {
 
 struct Chapter {
   std::string title;
-  std::uint64_t start = 0;
+  std::uint64_t start = 0;  friend bool operator==(const Chapter&, const Chapter&) = default;
 };
 constexpr auto json_description(json::Type<Chapter>) { return json::tuple_record<Chapter>(&Chapter::title, &Chapter::start); }
 
