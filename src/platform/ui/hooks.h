@@ -7,9 +7,12 @@
 //       if (auto* key = term::as_key(e); key && key->is_press() && key->is_char('+'))
 //         count.write([](int& n) { ++n; });
 //     });
-//     return text(TextProps{.text = widgets::Text(std::to_string(count.get()))});
+//     return text({.text = widgets::Text(std::to_string(count.get()))});
 //   }
-//   Element e = component<Counter>(CounterProps{.start = 1});
+//   Element e = component<Counter>({.start = 1});
+//
+// Props structs: give every member of class type a `{}` initializer (Handler<void()> on_close{};)
+// so that designated initializers that leave it out compile without warnings.
 //
 // The body runs at every update of the tree (every frame). Hooks are identified by the order
 // of the calls: a component must call the same hooks in the same order at every render (a
@@ -177,7 +180,8 @@ class Hooks {
     }
   }
 
-  // The nearest provided value of type T; throws std::logic_error when none is provided.
+  // The nearest provided value of type T; throws std::logic_error when none is provided. The
+  // reference is valid during this render: copy what a handler or future keeps.
   template <class T>
   const T& use_context() {
     const T* value = use_optional_context<T>();
@@ -333,11 +337,36 @@ class FunctionComponent final : public detail::ComponentBase {
 
 namespace detail {
 struct NoProps {};
+
+// The props type of a function component: P for Element(Hooks&, P), void for Element(Hooks&).
+template <class F>
+struct ComponentProps : ComponentProps<decltype(&F::operator())> {};  // a lambda
+template <class R, class A>
+struct ComponentProps<R (*)(Hooks&, A)> {
+  using type = std::decay_t<A>;
+};
+template <class R>
+struct ComponentProps<R (*)(Hooks&)> {
+  using type = void;
+};
+template <class R, class C, class A>
+struct ComponentProps<R (C::*)(Hooks&, A) const> {
+  using type = std::decay_t<A>;
+};
+template <class R, class C>
+struct ComponentProps<R (C::*)(Hooks&) const> {
+  using type = void;
+};
+template <auto Fn>
+using props_t = typename ComponentProps<std::decay_t<decltype(Fn)>>::type;
 }  // namespace detail
 
-// An element of the function component Fn: Element Fn(Hooks&, P).
-template <auto Fn, class P>
-Element component(P props) {
+// An element of the function component Fn: Element Fn(Hooks&, Props). The props type is Fn's,
+// so a braced list works: component<WarningModal>({.message = "...", .open = true}).
+template <auto Fn>
+  requires(!std::is_void_v<detail::props_t<Fn>>)
+Element component(detail::props_t<Fn> props) {
+  using P = detail::props_t<Fn>;
   using Component = FunctionComponent<Fn, P>;
   typename Component::Make make = [] { return std::unique_ptr<detail::ComponentBase>(std::make_unique<Component>()); };
   return Element::make(&detail::function_tag<Fn, P>,
@@ -346,6 +375,7 @@ Element component(P props) {
 
 // An element of the function component Fn without props: Element Fn(Hooks&).
 template <auto Fn>
+  requires std::is_void_v<detail::props_t<Fn>>
 Element component() {
   using Component = FunctionComponent<Fn, void>;
   typename Component::Make make = [] { return std::unique_ptr<detail::ComponentBase>(std::make_unique<Component>()); };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -113,6 +114,17 @@ TEST(Hooks, WriteFromAnotherThreadMarksTheTreeChangedAndWakesOnce) {
   EXPECT_EQ(wakes.load(), 1);  // the flag stayed set between the two writes
   EXPECT_TRUE(tree.take_changed());
   EXPECT_FALSE(tree.take_changed());
+}
+
+TEST(Hooks, AWriteFromAnotherThreadRedrawsAHeadlessTerminal) {
+  State<int> counter;
+  HeadlessTerminal term([&] { return component<Counter>({.name = "n", .out = &counter}); }, 10, 1);
+  std::thread writer([counter]() mutable {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    counter.set(7);
+  });
+  EXPECT_TRUE(term.run_until([&] { return term.lines()[0] == "n:7"; }));
+  writer.join();
 }
 
 TEST(Hooks, SilentWriteStoresWithoutMarkingChanged) {
