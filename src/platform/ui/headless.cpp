@@ -6,11 +6,6 @@
 
 namespace scrivly::ui {
 
-bool is_ctrl_c(const term::Event& event) {
-  const term::KeyEvent* key = term::as_key(event);
-  return key && key->is_press() && key->is_char(U'c') && key->modifiers == term::KeyModifiers(term::KeyModifiers::CONTROL);
-}
-
 HeadlessTerminal::HeadlessTerminal(MoveFunction<Element()> make_root, std::uint16_t width, std::uint16_t height)
     : work_(asio::make_work_guard(io_)), buffer_(Rect{0, 0, width, height}) {
   tree_ = std::make_unique<Tree>(std::move(make_root), io_.get_executor());
@@ -30,7 +25,6 @@ HeadlessTerminal::~HeadlessTerminal() {
 }
 
 void HeadlessTerminal::draw() {
-  tree_->take_changed();
   tree_->update();
   buffer_.reset();
   tree_->draw(buffer_, buffer_.area());

@@ -82,7 +82,4 @@ class HeadlessTerminal {
   std::size_t frames_ = 0;
 };
 
-// True for the key that ends the render loop: "c" with exactly Control, pressed.
-bool is_ctrl_c(const term::Event& event);
-
 }  // namespace scrivly::ui

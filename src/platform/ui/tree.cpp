@@ -16,7 +16,13 @@ Tree::~Tree() {
   if (root_) root_->unmount();
 }
 
+bool is_ctrl_c(const term::Event& event) {
+  const term::KeyEvent* key = term::as_key(event);
+  return key && key->is_press() && key->is_char(U'c') && key->modifiers == term::KeyModifiers(term::KeyModifiers::CONTROL);
+}
+
 void Tree::update() {
+  core_->signal->take();
   core_->cursor.reset();
   core_->contexts.clear();
   Element element = make_root_();
@@ -42,6 +48,7 @@ void Tree::draw(widgets::Buffer& buffer, Rect area) {
 }
 
 void Tree::dispatch(const term::Event& event) {
+  if (is_ctrl_c(event)) return;
   if (const auto* resize = std::get_if<term::Resize>(&event)) core_->terminal_size = Size{resize->cols, resize->rows};
   if (root_) root_->dispatch(event);
 }

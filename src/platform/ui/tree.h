@@ -1,22 +1,24 @@
 #pragma once
 // Tree: the mounted component tree, as the render loop (and the headless backend) drives it.
 //
-//   ui::Tree tree([] { return ui::component<App>(AppProps{...}); }, executor);
+//   ui::Tree tree([] { return ui::component<App>({...}); }, app_strand);
+//   rt::Waker waker;
 //   tree.set_terminal_size({cols, rows});
-//   tree.set_waker([&] { /* wake the loop; any thread */ });
+//   tree.set_waker([waker] { waker.wake(); });   // any thread
 //   loop:
-//     tree.update();                       // every component's update (function bodies run)
+//     tree.update();                       // clears the changed flag, then every update runs
 //     tree.draw(buffer, buffer.area());    // the whole tree into the frame buffer
 //     tree.cursor();                       // a component's cursor request for this frame
 //     if (tree.exit_requested()) break;
-//     wait until tree.take_changed() or a terminal event;
+//     wait for waker.wait() or a terminal event;
 //     for each event but Ctrl+C: tree.dispatch(event);
 //
 // Threads: update, draw, dispatch and the destructor run on one task at a time, the tree's
 // executor (component futures are spawned there too). State writes, router moves and exit
-// requests may come from any thread; each marks the tree changed and calls the waker.
-// The waker is called once per change of the flag from clear to set, so the loop must check
-// take_changed() before it waits, and its wait must not lose a wake-up that arrives in between.
+// requests may come from any thread; each marks the tree changed and calls the waker. The
+// waker is called when the flag goes from clear to set; update() clears it, so a change made
+// during an update (or later) asks for the next frame. A waker such as rt::Waker keeps a wake
+// that comes before the wait.
 
 #include <asio/any_io_executor.hpp>
 
@@ -35,6 +37,9 @@ struct TreeCore;
 class Node;
 }  // namespace detail
 
+// True for the key that ends the render loop: "c" with exactly Control, pressed.
+bool is_ctrl_c(const term::Event& event);
+
 class Tree {
  public:
   // `make_root` gives the root element for each update (it is called once per update).
@@ -44,13 +49,14 @@ class Tree {
   Tree(const Tree&) = delete;
   Tree& operator=(const Tree&) = delete;
 
-  // Runs every mounted component's update with its current props and hook state, which mounts,
-  // keeps or removes children. Clears the cursor request of the previous frame.
+  // Clears the changed flag, then runs every mounted component's update with its current props
+  // and hook state, which mounts, keeps or removes children. Clears the cursor request of the
+  // previous frame.
   void update();
   // Draws the tree into `buffer` over `area`; overlays (modals) are drawn last, above the rest.
   void draw(widgets::Buffer& buffer, Rect area);
   // Hands `event` to every live event handler in tree pre-order (see hooks.h). A resize event
-  // also updates the terminal size.
+  // also updates the terminal size. Ctrl+C (is_ctrl_c) is never handed to a component.
   void dispatch(const term::Event& event);
 
   // Clears the "changed" flag and tells whether it was set (a state written, a future done,
