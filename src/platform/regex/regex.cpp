@@ -108,15 +108,26 @@ Result<std::string, RegexError> Regex::replace_n(std::string_view text, std::str
   const bool literal = replacement.find('$') == std::string_view::npos;
   while (true) {
     std::optional<Captures> found;
-    std::optional<Span> span = literal ? it.next_span() : (found = it.next()) ? std::optional(found->span()) : std::nullopt;
-    if (!span) break;
-    out.append(text.substr(copied_to, span->start - copied_to));
+    std::size_t start = 0;
+    std::size_t end = 0;
+    if (literal) {
+      std::optional<Span> next = it.next_span();
+      if (!next) break;
+      start = next->start;
+      end = next->end;
+    } else {
+      found = it.next();
+      if (!found) break;
+      start = found->span().start;
+      end = found->span().end;
+    }
+    out.append(text.substr(copied_to, start - copied_to));
     if (literal) {
       out.append(replacement);
     } else {
       found->expand(replacement, out);
     }
-    copied_to = span->end;
+    copied_to = end;
     if (out.size() > cap) return err(too_large());
     if (++count == limit) break;
   }

@@ -36,7 +36,8 @@ struct Cell {
 
   // A blank: " ", default colours, no modifiers.
   void reset() {
-    symbol.assign(" ", 1);
+    symbol.resize(1);
+    symbol[0] = ' ';
     fg = bg = underline_color = Color::Reset;
     modifier = Modifier::NONE;
     skip = false;
