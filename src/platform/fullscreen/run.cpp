@@ -5,8 +5,8 @@
 
 #include <exception>
 #include <memory>
-#include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/fullscreen/fatal_hook.h"
 #include "platform/fullscreen/screen.h"
@@ -34,80 +34,124 @@ void succeed_or_fail(Status<IoError> status, const char* what) {
   if (!status.ok()) fail(std::string(what) + ": " + status.error().debug());
 }
 
-term::EventStream open_event_stream(int input_fd) {
-  auto stream = term::EventStream::create(input_fd);
+constexpr const char* kInitFailed = "failed to initialize terminal";
+
+term::TerminalSize take_over_terminal() {
+  succeed_or_fail(term::enable_raw_mode(), kInitFailed);
+  succeed_or_fail(term::write_stdout(term::escape::kEnterAlternateScreen), kInitFailed);
+  return value_or_fail(term::terminal_size(), kInitFailed);
+}
+
+term::EventStream open_event_stream() {
+  auto stream = term::EventStream::create(value_or_fail(term::input_fd(), kInitFailed));
   if (stream.ok()) return std::move(stream).value();
   const bool thread = stream.error().step == term::EventStreamError::Step::Thread;
-  fail(std::string(thread ? "failed to spawn thread" : "failed to initialize terminal") + ": " +
-       stream.error().cause.debug());
+  fail(std::string(thread ? "failed to spawn thread" : kInitFailed) + ": " + stream.error().cause.debug());
 }
 
-// Why the wait between frames ended.
+// Runs `f`; an exception other than FatalError escaping it is unrecoverable as well, so it is
+// reported through the fatal-error hook (which restores the terminal) before it goes on.
+template <class F>
+void reporting_escapes(F&& f) {
+  try {
+    std::forward<F>(f)();
+  } catch (const FatalError&) {
+    throw;
+  } catch (const std::exception& e) {
+    report_fatal(std::string("unexpected error in the render loop: ") + e.what());
+    throw;
+  } catch (...) {
+    report_fatal("unexpected error in the render loop");
+    throw;
+  }
+}
+
 enum class WaitOutcome { TreeChanged, CtrlC, InputClosed };
 
-// Hands terminal events to the tree until the tree reports a change; Ctrl+C ends the wait at
-// once and reaches no component.
-asio::awaitable<WaitOutcome> wait_for_news(ui::Tree& tree, term::EventStream& events, const term::WakeFlag& changed) {
-  for (;;) {
-    auto tree_change = changed.wait();
-    auto next_event = events.next();
-    auto outcome = co_await (std::move(tree_change) || std::move(next_event));
-    if (outcome.index() == 0) co_return WaitOutcome::TreeChanged;
-    auto& event = std::get<1>(outcome);
-    if (!event.ok()) co_return WaitOutcome::InputClosed;
-    if (ui::is_ctrl_c(*event)) co_return WaitOutcome::CtrlC;
-    tree.dispatch(*event);
-    tree.mark_changed();  // the components have had the event: draw what they made of it
+// Everything the run owns while the terminal is taken over. Members are dropped in reverse
+// order, so after a fatal error the tree goes first and the screen (showing the cursor) last.
+//
+// Kept out of the coroutine's own frame on purpose: g++ 12 mislays references to locals of a
+// coroutine frame that holds many of them across a try block.
+class Session {
+ public:
+  Session(term::TerminalSize size, ui::MoveFunction<ui::Element()> make_root, asio::any_io_executor executor)
+      : screen_(size, term::write_stdout, [] { return term::terminal_size(); }),
+        events_(open_event_stream()),
+        tree_(std::make_unique<ui::Tree>(std::move(make_root), std::move(executor))) {
+    tree_->set_terminal_size(ui::Size{size.cols, size.rows});
+    tree_->set_waker([changed = changed_] { changed.raise(); });
   }
-}
 
-asio::awaitable<void> render_loop(ui::Tree& tree, Screen& screen, term::EventStream& events,
-                                  const term::WakeFlag& changed) {
-  for (;;) {
-    succeed_or_fail(screen.draw_frame(tree), "Failed to draw the terminal");
-    if (tree.exit_requested()) co_return;
-    if (co_await wait_for_news(tree, events, changed) != WaitOutcome::TreeChanged) co_return;
+  asio::awaitable<void> run_loop() {
+    for (;;) {
+      draw();
+      if (tree_->exit_requested()) co_return;
+      const WaitOutcome outcome = co_await wait_for_news();
+      if (outcome != WaitOutcome::TreeChanged) co_return;
+    }
   }
+
+  // Raw mode off and the main screen back, then the components' clean-up.
+  void restore_and_drop_tree() {
+    restore_terminal_or_report();
+    tree_.reset();
+  }
+
+ private:
+  void draw() {
+    changed_.lower();  // this frame shows every change made so far
+    reporting_escapes([this] { succeed_or_fail(screen_.draw_frame(*tree_), "Failed to draw the terminal"); });
+  }
+
+  void deliver(const term::Event& event) {
+    reporting_escapes([&] {
+      tree_->dispatch(event);
+      tree_->mark_changed();  // the components have had the event: draw what they made of it
+    });
+  }
+
+  // Hands terminal events to the tree, in arrival order, until the tree reports a change.
+  // Ctrl+C ends the wait at once and reaches no component. Only the readiness wait is raced
+  // against the tree's change, so the losing side never drops an event.
+  asio::awaitable<WaitOutcome> wait_for_news() {
+    for (;;) {
+      bool delivered = false;
+      for (;;) {
+        auto event = events_.try_next();
+        if (!event.ok()) co_return WaitOutcome::InputClosed;
+        if (!*event) break;
+        if (ui::is_ctrl_c(**event)) co_return WaitOutcome::CtrlC;
+        deliver(**event);
+        delivered = true;
+      }
+      if (delivered) co_return WaitOutcome::TreeChanged;
+      auto tree_change = changed_.wait();
+      auto input = events_.wait_ready();
+      auto outcome = co_await (std::move(tree_change) || std::move(input));
+      if (outcome.index() == 0) co_return WaitOutcome::TreeChanged;
+    }
+  }
+
+  Screen screen_;
+  term::EventStream events_;
+  term::WakeFlag changed_;
+  std::unique_ptr<ui::Tree> tree_;
+};
+
+std::unique_ptr<Session> set_up(ui::MoveFunction<ui::Element()> make_root, asio::any_io_executor executor) {
+  install_terminal_restoring_hooks();
+  const term::TerminalSize size = take_over_terminal();
+  return std::make_unique<Session>(size, std::move(make_root), std::move(executor));
 }
 
 }  // namespace
 
 asio::awaitable<void> run_fullscreen(ui::MoveFunction<ui::Element()> make_root) {
-  install_terminal_restoring_hooks();
-  succeed_or_fail(term::enable_raw_mode(), "failed to initialize terminal");
-  succeed_or_fail(term::write_stdout(term::escape::kEnterAlternateScreen), "failed to initialize terminal");
-  const term::TerminalSize size = value_or_fail(term::terminal_size(), "failed to initialize terminal");
-
-  Screen screen(size, term::write_stdout, [] { return term::terminal_size(); });
-  term::EventStream events = open_event_stream(value_or_fail(term::input_fd(), "failed to initialize terminal"));
-  auto tree = std::make_unique<ui::Tree>(std::move(make_root), co_await asio::this_coro::executor);
-  tree->set_terminal_size(ui::Size{size.cols, size.rows});
-  term::WakeFlag changed;
-  tree->set_waker([changed] { changed.raise(); });
-
-  std::exception_ptr escaped;
-  try {
-    co_await render_loop(*tree, screen, events, changed);
-  } catch (const FatalError&) {
-    throw;  // already reported, and the report restored the terminal
-  } catch (...) {
-    escaped = std::current_exception();
-  }
-  if (escaped) {
-    // Anything else escaping the loop is unrecoverable too: report it like the others.
-    std::string what = "unexpected error in the render loop";
-    try {
-      std::rethrow_exception(escaped);
-    } catch (const std::exception& e) {
-      what += std::string(": ") + e.what();
-    } catch (...) {
-    }
-    report_fatal(what);
-    std::rethrow_exception(escaped);
-  }
-
-  restore_terminal_or_report();
-  tree.reset();  // clean-up of the components runs with the terminal already restored
+  asio::any_io_executor executor = co_await asio::this_coro::executor;
+  std::unique_ptr<Session> session = set_up(std::move(make_root), std::move(executor));
+  co_await session->run_loop();
+  session->restore_and_drop_tree();
 }
 
 }  // namespace scrivly::fullscreen

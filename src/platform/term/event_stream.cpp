@@ -166,14 +166,20 @@ EventStream::EventStream(EventStream&&) noexcept = default;
 EventStream& EventStream::operator=(EventStream&&) noexcept = default;
 EventStream::~EventStream() = default;
 
+Result<std::optional<Event>, IoError> EventStream::try_next() {
+  if (auto e = state_->pop()) return e;
+  SCRIVLY_TRY(state_->take_available());
+  return state_->pop();
+}
+
+asio::awaitable<void> EventStream::wait_ready() { return state_->wait_ready(); }
+
 asio::awaitable<Result<Event, IoError>> EventStream::next() {
-  State& state = *state_;
   for (;;) {
-    if (auto e = state.pop()) co_return std::move(*e);
-    auto taken = state.take_available();
+    auto taken = try_next();
     if (!taken) co_return err(std::move(taken).error());
-    if (auto e = state.pop()) co_return std::move(*e);
-    co_await state.wait_ready();
+    if (*taken) co_return std::move(**taken);
+    co_await state_->wait_ready();
   }
 }
 

@@ -9,6 +9,7 @@
 #include <asio/awaitable.hpp>
 
 #include <memory>
+#include <optional>
 
 #include "platform/base/io_error.h"
 #include "platform/base/result.h"
@@ -37,8 +38,16 @@ class EventStream {
   // Tells the thread to end; it is not joined and ends on its own.
   ~EventStream();
 
-  // The next event. Cancellation (for example the losing side of `||`) abandons the wait and
-  // loses no input. Fails when the terminal cannot be read (it was closed or hung up).
+  // The next event that is already there (read without blocking), or nothing. Fails when the
+  // terminal cannot be read (it was closed or hung up).
+  Result<std::optional<Event>, IoError> try_next();
+
+  // Returns once input may be there for try_next() (now and then with nothing there after all).
+  // It consumes nothing, so it can be abandoned (the losing side of `||`) without losing input.
+  asio::awaitable<void> wait_ready();
+
+  // The next event, waiting as long as it takes. Do not abandon this one half-way: an event
+  // it has taken would be lost; race wait_ready() against other waits instead.
   asio::awaitable<Result<Event, IoError>> next();
 
  private:

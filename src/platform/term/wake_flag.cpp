@@ -62,6 +62,11 @@ void WakeFlag::raise() const {
   if (waiter) waiter->resume({});
 }
 
+void WakeFlag::lower() const {
+  std::lock_guard guard(impl_->lock);
+  impl_->raised = false;
+}
+
 namespace {
 
 // The wait as an Asio operation. Built outside the coroutine: g++ 12 destroys temporaries

@@ -17,6 +17,9 @@ class WakeFlag {
   // Raises the flag and wakes the waiting coroutine, if any. Any thread.
   void raise() const;
 
+  // Lowers the flag without waiting.
+  void lower() const;
+
   // Returns once the flag is raised and lowers it.
   asio::awaitable<void> wait() const;
 

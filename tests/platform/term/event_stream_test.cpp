@@ -86,14 +86,31 @@ TEST(EventStream, AnAbandonedWaitLosesNoInput) {
   std::vector<std::string> got;
   run_coroutine([&]() -> asio::awaitable<void> {
     for (int round = 0; round < 3; ++round) {
-      auto outcome = co_await (stream->next() || sleep_for(20ms));
+      auto outcome = co_await (stream->wait_ready() || sleep_for(20ms));
       EXPECT_EQ(outcome.index(), 1u) << "no input yet, the timer wins";
     }
     pty.type("ab");
+    // Input and a timer both ready: whichever wins, the input stays for the next take.
+    co_await sleep_for(20ms);
+    co_await (stream->wait_ready() || sleep_for(0ms));
     got.push_back(next_text(co_await stream->next()));
     got.push_back(next_text(co_await stream->next()));
   });
   EXPECT_EQ(got, (std::vector<std::string>{"Key(Char(\"a\"), NONE, Press)", "Key(Char(\"b\"), NONE, Press)"}));
+}
+
+TEST(EventStream, TryNextNeverBlocks) {
+  testing::Pty pty;
+  pty.make_raw();
+  auto stream = EventStream::create(pty.slave, {.watch_resize = false});
+  ASSERT_TRUE(stream.ok());
+  auto nothing = stream->try_next();
+  ASSERT_TRUE(nothing.ok());
+  EXPECT_FALSE(nothing->has_value());
+  pty.type("x");
+  auto typed = stream->try_next();
+  ASSERT_TRUE(typed.ok() && typed->has_value());
+  EXPECT_EQ(debug_text(**typed), "Key(Char(\"x\"), NONE, Press)");
 }
 
 TEST(EventStream, LoneEscIsReportedWithoutWaitingForMore) {
