@@ -1,0 +1,192 @@
+'use strict';
+// Runs a program in a private tmux server for end-to-end tests: start it in a pane of a given
+// size with a temporary HOME, send keys, wait for text, read the pane and the terminal state.
+//
+//   const session = await Session.start({ command: [binary, 'quick'], width: 100, height: 30 });
+//   try {
+//     await session.waitForText('ready');
+//     session.sendKeys('j', 'j');
+//     ...
+//   } finally {
+//     session.close();
+//   }
+
+const { execFileSync } = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+
+let counter = 0;
+
+function sleep(ms) {
+  return new Promise((resolve) => setTimeout(resolve, ms));
+}
+
+function shellQuote(word) {
+  return `'${String(word).replace(/'/g, `'\\''`)}'`;
+}
+
+// The build folder: SCRIVLY_BINARY_DIR, else build/ in the checkout.
+function binaryDir() {
+  return process.env.SCRIVLY_BINARY_DIR || path.resolve(__dirname, '..', '..', 'build');
+}
+
+class Session {
+  // command: argv array; width, height: pane size; env: extra variables; home: a HOME to use
+  // (a fresh temporary folder otherwise, removed by close()).
+  static async start({ command, width = 80, height = 24, env = {}, home } = {}) {
+    const session = new Session(width, height, home);
+    session.#launch(command, env);
+    return session;
+  }
+
+  #socket;
+  #ownsHome;
+  #exitFile;
+
+  constructor(width, height, home) {
+    counter += 1;
+    this.#socket = `scrivly-e2e-${process.pid}-${Date.now()}-${counter}`;
+    this.width = width;
+    this.height = height;
+    this.#ownsHome = !home;
+    this.home = home || fs.mkdtempSync(path.join(os.tmpdir(), 'scrivly-e2e-home-'));
+    this.#exitFile = path.join(this.home, `.e2e-exit-${counter}`);
+  }
+
+  #launch(command, env) {
+    const variables = { HOME: this.home, TERM: 'xterm-256color', LANG: 'C.UTF-8', LC_ALL: 'C.UTF-8', ...env };
+    const assignments = Object.entries(variables).map(([k, v]) => `${k}=${shellQuote(v)}`).join(' ');
+    // The pane's shell stays after the program ends (as a prompt would), so its last screen, the
+    // terminal's state and the exit status can be read.
+    const script = `env ${assignments} ${command.map(shellQuote).join(' ')}; echo $? > ${shellQuote(this.#exitFile)}; exec sleep 86400`;
+    this.tmux('-f', '/dev/null', 'new-session', '-d', '-x', String(this.width), '-y', String(this.height), 'sh', '-c', script);
+  }
+
+  tmux(...args) {
+    return execFileSync('tmux', ['-L', this.#socket, ...args], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe'] });
+  }
+
+  // Keys in tmux send-keys notation: 'j', 'Enter', 'C-c', 'Escape', 'Up'.
+  sendKeys(...keys) {
+    this.tmux('send-keys', '-t', '0', ...keys);
+  }
+
+  // Literal text, typed as it is.
+  type(text) {
+    this.tmux('send-keys', '-t', '0', '-l', text);
+  }
+
+  // The visible pane as text, one line per row, trailing blanks removed.
+  capture() {
+    return this.tmux('capture-pane', '-p', '-t', '0');
+  }
+
+  // The PID of the pane's shell; the program runs as its child.
+  panePid() {
+    return Number(this.tmux('display-message', '-p', '-t', '0', '#{pane_pid}').trim());
+  }
+
+  // { alternateScreen, cursorVisible } of the pane.
+  state() {
+    const [alternate, cursor] = this.tmux('display-message', '-p', '-t', '0', '#{alternate_on} #{cursor_flag}')
+      .trim()
+      .split(' ');
+    return { alternateScreen: alternate === '1', cursorVisible: cursor === '1' };
+  }
+
+  resize(width, height) {
+    this.width = width;
+    this.height = height;
+    this.tmux('resize-window', '-t', '0', '-x', String(width), '-y', String(height));
+  }
+
+  // Polls until `predicate(capture)` holds; throws with the last capture after `timeoutMs`.
+  async waitFor(predicate, { timeoutMs = 5000, intervalMs = 50, what = 'condition' } = {}) {
+    const deadline = Date.now() + timeoutMs;
+    let screen = '';
+    for (;;) {
+      screen = this.capture();
+      if (predicate(screen)) return screen;
+      if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}; the pane shows:\n${screen}`);
+      await sleep(intervalMs);
+    }
+  }
+
+  // Polls the pane's state() until `predicate(state)` holds; returns the last state either way,
+  // since tmux takes the program's last output in a moment after the program has ended.
+  async settledState(predicate, { timeoutMs = 2000 } = {}) {
+    const deadline = Date.now() + timeoutMs;
+    for (;;) {
+      const state = this.state();
+      if (predicate(state) || Date.now() > deadline) return state;
+      await sleep(50);
+    }
+  }
+
+  waitForText(text, options = {}) {
+    return this.waitFor((screen) => screen.includes(text), { what: JSON.stringify(text), ...options });
+  }
+
+  // The exit status once the program has ended, or null while it runs.
+  exitStatus() {
+    try {
+      return Number(fs.readFileSync(this.#exitFile, 'utf8').trim());
+    } catch {
+      return null;
+    }
+  }
+
+  async waitForExit({ timeoutMs = 5000 } = {}) {
+    const deadline = Date.now() + timeoutMs;
+    for (;;) {
+      const status = this.exitStatus();
+      if (status !== null) return status;
+      if (Date.now() > deadline) throw new Error(`the program did not exit; the pane shows:\n${this.capture()}`);
+      await sleep(50);
+    }
+  }
+
+  close() {
+    try {
+      this.tmux('kill-server');
+    } catch {
+      // already gone
+    }
+    if (this.#ownsHome) fs.rmSync(this.home, { recursive: true, force: true });
+  }
+}
+
+// CPU time (user + system, in seconds) a process and its waited-for children have used.
+function cpuSeconds(pid) {
+  const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
+  const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+  // Fields after the command: utime and stime are the 12th and 13th (stat fields 14 and 15).
+  const ticks = Number(fields[11]) + Number(fields[12]);
+  return ticks / 100;  // USER_HZ is 100 on Linux
+}
+
+// The PIDs of the children of `pid`.
+function childPids(pid) {
+  try {
+    return fs
+      .readFileSync(`/proc/${pid}/task/${pid}/children`, 'utf8')
+      .trim()
+      .split(/\s+/)
+      .filter(Boolean)
+      .map(Number);
+  } catch {
+    return [];
+  }
+}
+
+function hasTmux() {
+  try {
+    execFileSync('tmux', ['-V'], { stdio: 'ignore' });
+    return true;
+  } catch {
+    return false;
+  }
+}
+
+module.exports = { Session, binaryDir, cpuSeconds, childPids, hasTmux, sleep };
