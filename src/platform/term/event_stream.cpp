@@ -93,7 +93,7 @@ class EventStream::State {
   Status<IoError> take_available() {
     drain_wake_pipe();
     if (resize_watch_ && ResizeWatch::take_resize()) {
-      if (auto size = terminal_size(shared_->input_fd)) ready_.push_back(Resize{size->cols, size->rows});
+      if (auto size = terminal_size(shared_->input_fd)) ready_.emplace_back(std::in_place_type<Resize>, size->cols, size->rows);
     }
     if (!readable_within(shared_->input_fd, 0)) return Unit{};
     for (;;) {
