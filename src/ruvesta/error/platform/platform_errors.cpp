@@ -14,4 +14,14 @@ BookSourceError from_json_path_error(const jsonpath::JsonPathError& error) {
   return BookSourceError(JsonPathFault{FacilityFault{error.display(), error.debug()}});
 }
 
+BookSourceError from_json_error(const json::Error& error) {
+  std::optional<JsonPosition> position;
+  if (error.position()) position = JsonPosition{error.position()->line, error.position()->column};
+  return BookSourceError::json(JsonFault{error.message(), position});
+}
+
+BookSourceError from_http_error(const net::HttpError& error) {
+  return BookSourceError(HttpFault{FacilityFault{error.display(), error.debug()}});
+}
+
 }  // namespace scrivly::ruvesta

@@ -1,0 +1,60 @@
+#include "ruvesta/http_client/rate_limiter/token_bucket.h"
+
+#include <cmath>
+#include <string>
+
+#include "platform/runtime/select.h"
+#include "platform/runtime/task.h"
+#include "platform/runtime/time.h"
+
+namespace scrivly::ruvesta {
+
+namespace {
+
+// Adds a token at every tick while the bucket holds fewer than `capacity`, until cancelled.
+// Only this task adds tokens, so reading the count and adding one need not be one step.
+rt::Awaitable<void> refill(std::shared_ptr<rt::Semaphore> semaphore, std::size_t capacity,
+                           rt::CancellationToken cancel, rt::Interval interval) {
+  while (true) {
+    auto cancelled = cancel.cancelled();
+    auto tick = interval.tick();
+    auto outcome = co_await rt::select(std::move(cancelled), std::move(tick));
+    if (outcome.index() == 0) co_return;
+    if (semaphore->available_permits() < capacity) semaphore->add_permits(1);
+  }
+}
+
+}  // namespace
+
+EngineResult<std::chrono::nanoseconds> fill_period(double fill_duration) {
+  const double nanoseconds = fill_duration * 1e9;
+  // The negated test also refuses NaN.
+  if (!(nanoseconds >= 1.0 && nanoseconds <= static_cast<double>(kMaxFillPeriod.count()))) {
+    return err(BookSourceError::other("rateLimit fillDuration must be a number of seconds from 0.000000001 to " +
+                                      std::to_string(kMaxFillPeriod.count() / 1000000000)));
+  }
+  return std::chrono::nanoseconds(static_cast<std::int64_t>(nanoseconds));
+}
+
+EngineResult<TokenBucket> TokenBucket::create(const RateLimit& limit) {
+  if (limit.max_count == 0 || limit.max_count > rt::Semaphore::max_permits) {
+    return err(BookSourceError::other("rateLimit maxCount must be from 1 to " +
+                                      std::to_string(rt::Semaphore::max_permits)));
+  }
+  SCRIVLY_TRY_ASSIGN(std::chrono::nanoseconds period, fill_period(limit.fill_duration));
+  const auto capacity = static_cast<std::size_t>(limit.max_count);
+  auto semaphore = std::make_shared<rt::Semaphore>(capacity);
+  auto stopper = std::make_shared<RefillStopper>();
+  rt::Interval interval(std::chrono::duration_cast<rt::Clock::duration>(period));
+  rt::spawn(refill(semaphore, capacity, stopper->token, interval));
+  return TokenBucket(std::move(semaphore), std::move(stopper));
+}
+
+rt::Awaitable<void> TokenBucket::acquire() const {
+  std::shared_ptr<rt::Semaphore> semaphore = semaphore_;
+  auto waiting = semaphore->acquire(1);
+  rt::SemaphorePermit permit = co_await std::move(waiting);
+  permit.forget();
+}
+
+}  // namespace scrivly::ruvesta
