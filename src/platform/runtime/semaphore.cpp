@@ -1,5 +1,6 @@
 #include "platform/runtime/semaphore.h"
 
+#include <algorithm>
 #include <cassert>
 #include <utility>
 #include <vector>
@@ -40,7 +41,7 @@ struct SemaphoreState : std::enable_shared_from_this<SemaphoreState> {
     {
       std::lock_guard lock(mutex);
       assert(count <= Semaphore::max_permits - available);
-      available += count;
+      available += std::min(count, Semaphore::max_permits - available);
       served = take_servable();
     }
     serve(std::move(served));
@@ -74,7 +75,7 @@ void SemaphorePermit::release() {
 
 Semaphore::Semaphore(std::size_t permits) : state_(std::make_shared<detail::SemaphoreState>()) {
   assert(permits <= max_permits);
-  state_->available = permits;
+  state_->available = std::min(permits, max_permits);
 }
 
 Semaphore::~Semaphore() {

@@ -53,7 +53,7 @@ class Semaphore {
   Awaitable<SemaphorePermit> acquire(std::size_t count = 1);
   // The permits when they are free now and nobody waits before us.
   std::optional<SemaphorePermit> try_acquire(std::size_t count = 1);
-  // Adds permits (up to max_permits in all) and serves waiters.
+  // Adds permits and serves waiters; the count never exceeds max_permits.
   void add_permits(std::size_t count);
   std::size_t available_permits() const;
   std::size_t waiter_count() const;

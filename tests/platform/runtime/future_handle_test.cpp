@@ -1,5 +1,6 @@
 #include "platform/runtime/future_handle.h"
 
+#include "platform/runtime/notify.h"
 #include "platform/runtime/runtime_testing.h"
 
 #include <gtest/gtest.h>
@@ -83,10 +84,16 @@ TEST(FutureHandle, CallbackMayDestroyItsOwnHandle) {
     std::atomic<bool> done{false};
   };
   auto owner = std::make_shared<Owner>();
-  owner->handle = start_future(value_after(1ms, 1), [owner](TaskResult<int>) {
+  auto stored = std::make_shared<Notify>();
+  auto finish_once_stored = [](std::shared_ptr<Notify> stored) -> Awaitable<int> {
+    co_await stored->notified();
+    co_return 1;
+  };
+  owner->handle = start_future(finish_once_stored(stored), [owner](TaskResult<int>) {
     owner->handle = FutureHandle();  // must not wait for itself
     owner->done.store(true);
   });
+  stored->notify_one();
   EXPECT_TRUE(eventually([&] { return owner->done.load(); }));
 }
 
