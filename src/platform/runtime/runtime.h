@@ -20,6 +20,8 @@
 namespace scrivly::rt {
 
 // The coroutine type of every asynchronous operation.
+// g++ 12: inside an expression that contains co_await, a lambda or braced temporary with
+// non-trivial members can be destroyed twice. Bind it to a named local first, then co_await.
 template <class T = void>
 using Awaitable = asio::awaitable<T, asio::any_io_executor>;
 
