@@ -1,0 +1,58 @@
+#include "app/dialogs/shortcut_info.h"
+
+#include "hooks/use_theme.h"
+
+namespace scrivly {
+
+using widgets::Modifier;
+
+KeyShortcutInfo::KeyShortcutInfo(std::initializer_list<std::pair<std::string_view, std::string_view>> pairs) {
+  pairs_.reserve(pairs.size());
+  for (const auto& [description, key] : pairs) pairs_.push_back({std::string(description), std::string(key)});
+}
+
+const KeyShortcutInfo& global_shortcuts() {
+  static const KeyShortcutInfo pairs{
+      {"退出程序", "Q / Ctrl + C"}, {"后退", "B"}, {"前进", "G"}, {"显示/隐藏快捷键信息", "I"}};
+  return pairs;
+}
+
+std::vector<widgets::Row> shortcut_rows(const std::vector<KeyShortcut>& pairs) {
+  std::vector<widgets::Row> rows;
+  rows.reserve(pairs.size());
+  for (const auto& pair : pairs) rows.emplace_back(std::vector<widgets::Line>{pair.description, pair.key});
+  return rows;
+}
+
+namespace {
+
+// A titled table of pairs, exactly as high as its borders, header and rows.
+ui::Element shortcut_table(const char* title, const std::vector<KeyShortcut>& pairs, const ThemeConfig& theme) {
+  const BasicSetting& basic = theme.basic;
+  widgets::Block block = widgets::Block::bordered()
+                             .border_style(basic.border.without_modifier(Modifier::DIM))
+                             .title(widgets::Line(title, basic.border_title).aligned(widgets::Alignment::Center));
+  widgets::Table table = widgets::Table(shortcut_rows(pairs))
+                             .header(widgets::Row({widgets::Line("描述"), widgets::Line("快捷键")}, theme.highlight))
+                             .block(std::move(block))
+                             .style(basic.text);
+  auto rows = static_cast<std::uint16_t>(pairs.size() + 3);
+  return ui::widget(std::move(table), {.width = ui::percent(100), .height = ui::cells(rows)});
+}
+
+}  // namespace
+
+ui::Element ShortcutInfo(ui::Hooks& hooks, ShortcutInfoProps props) {
+  const ThemeConfig theme = use_theme(hooks);
+  ui::Element content =
+      ui::scroll_view({.layout = {.width = ui::percent(100), .height = ui::percent(100)},
+                       .children = ui::elements(shortcut_table("当前页", props.key_shortcut_info.pairs(), theme),
+                                                shortcut_table("全局", global_shortcuts().pairs(), theme))});
+  return ui::modal({.open = props.open,
+                    .width = ui::percent(60),
+                    .height = ui::percent(50),
+                    .style = widgets::Style{}.with_modifier(Modifier::DIM),
+                    .children = ui::elements(std::move(content))});
+}
+
+}  // namespace scrivly
