@@ -45,7 +45,10 @@ EngineResult<TokenBucket> TokenBucket::create(const RateLimit& limit) {
   const auto capacity = static_cast<std::size_t>(limit.max_count);
   auto semaphore = std::make_shared<rt::Semaphore>(capacity);
   auto stopper = std::make_shared<RefillStopper>();
-  rt::Interval interval(std::chrono::duration_cast<rt::Clock::duration>(period));
+  // The schedule begins now, with a full bucket: its first tick would add nothing, so it is
+  // passed over here rather than left to race the first requests once the task runs.
+  const auto tick_period = std::chrono::duration_cast<rt::Clock::duration>(period);
+  rt::Interval interval(rt::Clock::now() + tick_period, tick_period);
   rt::spawn(refill(semaphore, capacity, stopper->token, interval));
   return TokenBucket(std::move(semaphore), std::move(stopper));
 }
