@@ -10,6 +10,8 @@
 //   /book/1/toc               table of contents
 //   /chapter/1                a one-page chapter
 //   /chapter/paged/<n>        page n of a paged chapter; every page says the last number is 4
+//   /chapter/endless/<n>      page n of a chapter whose last number is the largest there is
+//   /chapter/marked?last=     a chapter page whose last number reads as the given text
 //   /redirect, /to-file       redirects to /book/1 and to a local file
 //   /slow, /stall, /huge      an answer after 1.5 s, a body that stops for 10 s, a body over 32 MiB
 //   /login, /whoami           sets a cookie, shows the cookie sent back
@@ -99,6 +101,15 @@ class BookSite {
     server_.Get(R"(/chapter/paged/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
       res.set_content("<html><body><div id=\"content\">第" + req.matches[1].str() +
                           "页</div><span class=\"last\">4</span></body></html>",
+                      "text/html");
+    });
+    server_.Get(R"(/chapter/endless/(\w+))", [](const httplib::Request& req, httplib::Response& res) {
+      res.set_content("<div id=\"content\">" + req.matches[1].str() +
+                          "</div><span class=\"last\">18446744073709551615</span>",
+                      "text/html");
+    });
+    server_.Get("/chapter/marked", [](const httplib::Request& req, httplib::Response& res) {
+      res.set_content("<div id=\"content\">正文</div><span class=\"last\">" + req.get_param_value("last") + "</span>",
                       "text/html");
     });
     server_.Get("/redirect", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/book/1"); });
