@@ -12,7 +12,7 @@
 
 namespace scrivly::json {
 
-inline constexpr int kMaxDepth = 127;
+inline constexpr int kMaxDepth = 128;
 
 class TextReader final : public Reader {
  public:

@@ -42,6 +42,9 @@ TEST(AnalyzerManagerTest, GetStringOverHtml) {
       {"@css:.missing@text||h2@text", "Sub"},
       {"@css:h1@text||h2@text", "Head"},
       {"@css:h1@text&&.missing@text||h2@text", "Head  Sub"},
+      // Parts are not trimmed: "text " before the operator names an attribute, which is absent.
+      {"@css:h1@text &&h2@text", "Sub"},
+      {"@css:h2@text ||h1@text", "Head"},
       // A prefix after an operator starts a new step over the first step's text.
       {"@css:h1@text&&@css:h2@text", ""},
       // Steps: the second works on the first one's text.
@@ -51,6 +54,10 @@ TEST(AnalyzerManagerTest, GetStringOverHtml) {
       {"@css:.item a@text##Book ##", "One  Two  Three"},
       {"@css:h1@text##(H)(e)##$2$1", "eHad"},
       {"@css:h1@text##a##b##c", "Heb##cd"},
+      // An empty spec after "##" leaves the text as it is.
+      {"@css:h1@text##", "Head"},
+      // A replacement may name the whole match; the second application sees the first's output.
+      {"@css:h1@text##e##$0$0", "Heeeead"},
       // A plain step's replacement runs twice.
       {"@css:h1@text##^##>", ">>Head"},
       // Results are trimmed before the replacement.
@@ -127,6 +134,43 @@ TEST(AnalyzerManagerTest, GetStringFailures) {
   }
 }
 
+TEST(AnalyzerManagerTest, JsonStepOverContentThatIsNoJsonGivesTheReadersMessage) {
+  const std::vector<FailureCase> cases = {
+      {"$.data", std::string(kPage), BookSourceErrorKind::Json, "expected value at line 1 column 1"},
+      {"$.a", R"({"a": 1} x)", BookSourceErrorKind::Json, "trailing characters at line 1 column 10"},
+      {"$.a", "{\"a\": 1,\n}", BookSourceErrorKind::Json, "trailing comma at line 2 column 1"},
+      {"$.a", "", BookSourceErrorKind::Json, "EOF while parsing a value at line 1 column 0"},
+      {"$.a", R"({"a": 1e400})", BookSourceErrorKind::Json, "number out of range at line 1 column 11"},
+      // The step after an Html step reads that step's text.
+      {"@css:h1@text@json:$.a", std::string(kPage), BookSourceErrorKind::Json, "expected value at line 1 column 1"},
+  };
+  AnalyzerManager m = manager();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rule + " over " + c.content.substr(0, 20));
+    auto value = m.get_string(c.rule, c.content);
+    ASSERT_FALSE(value.ok()) << *value;
+    EXPECT_EQ(value.error().kind(), c.kind);
+    EXPECT_EQ(value.error().display(), c.display);
+    if (c.rule.starts_with("$")) {
+      auto list = m.get_string_list(c.rule, c.content);
+      ASSERT_FALSE(list.ok());
+      EXPECT_EQ(list.error().display(), c.display);
+    }
+  }
+  EXPECT_EQ(m.get_string("$.data", kPage).error().debug(), "Json(Error(\"expected value\", line: 1, column: 1))");
+}
+
+TEST(AnalyzerManagerTest, JsonContentNestsUpTo128Levels) {
+  AnalyzerManager m = manager();
+  const auto nested = [](std::size_t depth) { return std::string(depth, '[') + "\"x\"" + std::string(depth, ']'); };
+  std::string deepest_path = "$";
+  for (int i = 0; i < 128; ++i) deepest_path += "[0]";
+  EXPECT_EQ(*m.get_string(deepest_path, nested(128)), "x");
+  auto deeper = m.get_string("$", nested(129));
+  ASSERT_FALSE(deeper.ok());
+  EXPECT_EQ(deeper.error().display(), "recursion limit exceeded at line 1 column 129");
+}
+
 TEST(AnalyzerManagerTest, StoredValuesLastForTheManager) {
   AnalyzerManager m = manager();
   EXPECT_EQ(*m.get_string("@put:{bid:class.item.0@data-id}@css:h1@text", kPage), "Head");
@@ -192,6 +236,16 @@ TEST(AnalyzerManagerTest, SplitRule) {
       {"@regex:a@regexp:b@replace:c", {{"@regex:a", "", K::Default}, {"@regexp:b", "", K::Default},
                                        {"@replace:c", "", K::Default}}},
       {"@css:h1@text&&@css:h2@text", {{"h1@text&&", "", K::Html}, {"h2@text", "", K::Html}}},
+      // The kind is chosen per step; a prefix at the very end gives an empty step.
+      {"@css:.x@text@json:$.a@http:u", {{".x@text", "", K::Html}, {"$.a", "", K::JsonPath}, {"@http:u", "", K::Default}}},
+      {"tag.a@css:", {{"tag.a", "", K::Default}, {"", "", K::Html}}},
+      // Only "$" and the step prefixes choose the kind: "@CSS:" and a "$" later in a step do not.
+      {"@CSS:a", {{"@CSS:a", "", K::Default}}},
+      {"a$.b", {{"a$.b", "", K::Default}}},
+      // "@json:" stays when the step only begins with white space and "$" (only the first step can).
+      {" \t$.a##x", {{" \t$.a", "x", K::JsonPath}}},
+      // "##" is looked for after the prefix is removed: "@css:##" has an empty rule.
+      {"@css:##a", {{"", "a", K::Html}}},
   };
   const AnalyzerManager m = manager();
   for (const auto& c : cases) {
@@ -234,6 +288,26 @@ TEST(AnalyzerManagerTest, GetStringList) {
     ASSERT_TRUE(items.ok()) << items.error().debug();
     EXPECT_EQ(*items, c.items);
   }
+}
+
+TEST(AnalyzerManagerTest, GetStringListHandlesNoStoresReadsOrTemplates) {
+  AnalyzerManager m = manager();
+  // "@put:{k:x}tag.h1" is one default-syntax step: its first part is the type word "put:{k:x}tag".
+  auto items = m.get_string_list("@put:{k:x}tag.h1", kPage);
+  ASSERT_TRUE(items.ok()) << items.error().debug();
+  EXPECT_EQ(*items, std::vector<std::string>{"<h1>Head</h1>"});
+  EXPECT_TRUE(m.variables().empty());
+  // "@get:" is not replaced either, so a key never stored is no failure here.
+  auto read = m.get_string_list("@css:h1&&.x@get:{never}", kPage);
+  ASSERT_FALSE(read.ok());
+  EXPECT_EQ(read.error().kind(), BookSourceErrorKind::OtherError);
+  EXPECT_NE(read.error().display(), "the value of key never is not found");
+}
+
+TEST(AnalyzerManagerTest, AnalyzerKindValues) {
+  EXPECT_EQ(static_cast<int>(AnalyzerKind::JsonPath), 0);
+  EXPECT_EQ(static_cast<int>(AnalyzerKind::Html), 1);
+  EXPECT_EQ(static_cast<int>(AnalyzerKind::Default), 2);
 }
 
 TEST(AnalyzerManagerTest, GetStringListFailures) {

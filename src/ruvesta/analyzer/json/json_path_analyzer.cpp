@@ -1,6 +1,6 @@
 #include "ruvesta/analyzer/json/json_path_analyzer.h"
 
-#include "platform/jsonpath/document.h"
+#include "platform/json/json.h"
 #include "platform/jsonpath/jsonpath.h"
 #include "ruvesta/analyzer/json/json_value_to_string.h"
 #include "ruvesta/error/platform/platform_errors.h"
@@ -19,12 +19,14 @@ Result<std::vector<const nlohmann::json*>, BookSourceError> select(const nlohman
 }  // namespace
 
 std::string compact_json(const nlohmann::json& value) {
-  return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  json::Writer writer(json::Layout::Compact);
+  (void)json::write(writer, value);  // an nlohmann value always writes
+  return writer.take();
 }
 
 EngineResult<JsonPathAnalyzer> JsonPathAnalyzer::parse(std::string_view content) {
-  auto value = jsonpath::parse_document(content);
-  if (!value) return err(from_json_document_error(value.error()));
+  auto value = json::parse_value(content);
+  if (!value) return err(from_json_error(value.error()));
   return JsonPathAnalyzer(std::move(value).value());
 }
 

@@ -15,7 +15,8 @@ class JsonPathAnalyzer {
  public:
   explicit JsonPathAnalyzer(nlohmann::json content) : content_(std::move(content)) {}
 
-  // The content read as one JSON value (white space around it allowed); Json when it is not.
+  // The content read by the JSON reader as one JSON value (white space around it allowed, at
+  // most 128 nested arrays and objects); Json with the reader's message and position when not.
   static EngineResult<JsonPathAnalyzer> parse(std::string_view content);
 
   // A JSON array of copies of the selected values in selection order, or null when nothing is
@@ -36,7 +37,8 @@ class JsonPathAnalyzer {
   nlohmann::json content_;
 };
 
-// Compact JSON text of a value (no white space, strings with JSON escapes).
+// Compact JSON text of a value as the JSON writer writes it (no white space, strings with JSON
+// escapes, floats in their shortest form: 1e20, not 1e+20).
 std::string compact_json(const nlohmann::json& value);
 
 }  // namespace scrivly::ruvesta

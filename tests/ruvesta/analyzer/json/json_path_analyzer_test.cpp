@@ -76,6 +76,21 @@ TEST(JsonPathAnalyzerTest, GetElementsGivesCompactJsonTexts) {
   }
 }
 
+TEST(JsonPathAnalyzerTest, ElementTextsAreWrittenAsTheJsonWriterWritesThem) {
+  const JsonPathAnalyzer analyzer =
+      JsonPathAnalyzer::parse(R"({"v": [1e20, 1.0, 1.5e-7, -5, 18446744073709551615, -0, "\u001f\u00e9/\"", {"b": 1, "a": [true, null]}]})")
+          .value();
+  const std::vector<std::string> expected = {"1e20", "1.0", "1.5e-7", "-5", "18446744073709551615", "-0.0",
+                                             "\"\\u001fé/\\\"\"", "{\"a\":[true,null],\"b\":1}"};
+  EXPECT_EQ(*analyzer.get_elements("$.v"), expected);
+  EXPECT_EQ(*analyzer.get_string("$.v[0]"), "1e20");
+  EXPECT_EQ(*analyzer.get_string("$.v[5]"), "-0.0");
+}
+
+TEST(JsonPathAnalyzerTest, RepeatedKeyKeepsTheLastValue) {
+  EXPECT_EQ(*JsonPathAnalyzer::parse(R"({"a": 1, "a": "two"})")->get_string("$.a"), "two");
+}
+
 TEST(JsonPathAnalyzerTest, QueryGivesAnArrayOrNull) {
   const JsonPathAnalyzer analyzer = books();
   EXPECT_EQ(*analyzer.query("$.list[*].id"), nlohmann::json::parse(R"(["a","b","c"])"));
@@ -88,6 +103,33 @@ TEST(JsonPathAnalyzerTest, UnparsablePathFailsWithJsonPath) {
     SCOPED_TRACE(rule);
     EXPECT_EQ(analyzer.get_string(rule).error().kind(), BookSourceErrorKind::JsonPath);
     EXPECT_EQ(analyzer.get_elements(rule).error().kind(), BookSourceErrorKind::JsonPath);
+  }
+}
+
+TEST(JsonPathAnalyzerTest, ContentErrorsAreTheJsonReadersMessages) {
+  struct Case {
+    std::string content;
+    std::string display;
+  };
+  const std::vector<Case> cases = {
+      {"<html><body>x</body></html>", "expected value at line 1 column 1"},
+      {"{\"a\":1} trailing", "trailing characters at line 1 column 9"},
+      {"", "EOF while parsing a value at line 1 column 0"},
+      {"[1,\n2", "EOF while parsing a list at line 2 column 1"},
+      {"{\"a\" 1}", "expected `:` at line 1 column 6"},
+      {std::string(128, '[') + std::string(128, ']'), ""},
+      {std::string(129, '[') + std::string(129, ']'), "recursion limit exceeded at line 1 column 129"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.content.substr(0, 30));
+    auto analyzer = JsonPathAnalyzer::parse(c.content);
+    if (c.display.empty()) {
+      EXPECT_TRUE(analyzer.ok()) << analyzer.error().display();
+      continue;
+    }
+    ASSERT_FALSE(analyzer.ok());
+    EXPECT_EQ(analyzer.error().kind(), BookSourceErrorKind::Json);
+    EXPECT_EQ(analyzer.error().display(), c.display);
   }
 }
 
