@@ -2,12 +2,11 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <limits>
-#include <sstream>
 
 #include <gtest/gtest.h>
 
+#include "cache/test_files.h"
 #include "support/temp_home.h"
 
 namespace scrivly {
@@ -15,17 +14,8 @@ namespace {
 
 std::filesystem::path config_file(const testing::TempHome& home) { return home.data() / "tts_config.json"; }
 
-std::string read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  return buffer.str();
-}
-
-void write_file(const std::filesystem::path& path, const std::string& text) {
-  std::filesystem::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << text;
-}
+using testing::read_file;
+using testing::write_file;
 
 constexpr const char* kDefaultText =
     "{\n  \"volume\": 1.0,\n  \"speed\": 1.0,\n  \"voice\": \"Zf001\",\n  \"auto_play\": false\n}";
