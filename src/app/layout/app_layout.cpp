@@ -1,0 +1,89 @@
+#include "app/layout/app_layout.h"
+
+#include <variant>
+
+#include "app/navigation/navigation.h"
+#include "app/navigation/paths.h"
+#include "app/states/app_states.h"
+
+namespace scrivly {
+
+namespace {
+
+// The newest history entry: a local novel opens its reading page, a network novel its details.
+void open_newest_history_entry(ui::RouterHandle router, const std::optional<History>& history) {
+  if (!history || history->histories.empty()) return;
+  const auto& [key, item] = history->histories.front();
+  if (std::holds_alternative<LocalHistoryItem>(item)) {
+    navigate_with_path(router, paths::kLocalNovel, key);
+  } else {
+    navigate_to_book_detail(router, book_detail::FromHistory{key});
+  }
+}
+
+struct CommandDispatch {
+  ui::RouterHandle& router;
+  const std::optional<History>& history;
+
+  void operator()(const commands::Quick&) const { open_newest_history_entry(router, history); }
+  void operator()(const commands::Clear&) const {}
+  void operator()(const commands::Network&) const { router.push(paths::kBookSource); }
+  void operator()(const commands::Local& local) const {
+    if (local.path) {
+      navigate_with_path(router, paths::kSelectFile, *local.path);
+    } else {
+      router.push(paths::kSelectFile);
+    }
+  }
+  void operator()(const commands::History&) const { router.push(paths::kSelectHistory); }
+};
+
+}  // namespace
+
+StartupCommand startup_command_of(const ui::RouterHandle& router) {
+  auto holder = router.state<std::optional<Commands>>();
+  if (!holder) return std::nullopt;
+  return *holder;
+}
+
+void dispatch_startup_command(ui::RouterHandle router, const StartupCommand& command,
+                              const std::optional<History>& history) {
+  if (!command || !*command) return;
+  std::visit(CommandDispatch{router, history}, **command);
+}
+
+void handle_global_key(const term::Event& event, bool is_editing, ui::RouterHandle router, const ui::ExitHandle& exit) {
+  const term::KeyEvent* key = term::as_key(event);
+  if (!key || !key->is_press() || is_editing || !key->code.is_char()) return;
+  switch (key->code.ch) {
+    case 'b':
+    case 'B': router.back(); break;
+    case 'g':
+    case 'G': router.forward(); break;
+    case 'q':
+    case 'Q': exit.request(); break;
+    default: break;
+  }
+}
+
+ui::Element AppLayout(ui::Hooks& hooks) {
+  ui::RouterHandle router = hooks.use_router();
+  HistoryState history = hooks.use_context<HistoryState>();
+  ui::State<bool> editing = hooks.use_context<IsEditing>().flag;
+  ui::ExitHandle exit = hooks.use_exit();
+
+  // Acts once per start-up value: again only when the current entry carries a different one.
+  std::optional<StartupCommand>& dispatched = hooks.use_ref(std::optional<StartupCommand>{});
+  StartupCommand command = startup_command_of(router);
+  if (!dispatched || *dispatched != command) {
+    history.read([&](const std::optional<History>& h) { dispatch_startup_command(router, command, h); });
+    dispatched = std::move(command);
+  }
+
+  hooks.use_events([router, editing, exit](const term::Event& event) {
+    handle_global_key(event, editing.get(), router, exit);
+  });
+  return ui::outlet();
+}
+
+}  // namespace scrivly

@@ -1,0 +1,66 @@
+#include "app/shell/app.h"
+
+#include <string>
+
+#include "app/dialogs/warning_modal.h"
+#include "app/navigation/paths.h"
+#include "app/shell/load_app_state.h"
+#include "app/shell/routes.h"
+#include "app/states/app_states.h"
+#include "components/loading/loading.h"
+
+namespace scrivly {
+
+namespace {
+
+struct StartupStates {
+  ui::State<bool> is_loading;
+  HistoryState history;
+  BookSourceCacheState book_sources;
+  TtsConfigState tts_config;
+  ThemeState theme;
+  ui::State<std::optional<std::string>> startup_error;
+};
+
+// Runs the load to its end in its first step; a failure keeps only the error's text.
+rt::Awaitable<void> init_app_state(StartupStates states) {
+  auto loaded = load_app_state(states.history, states.book_sources, states.tts_config, states.theme);
+  if (!loaded.ok()) states.startup_error.set(loaded.error().display());
+  states.is_loading.set(false);
+  co_return;
+}
+
+template <class T>
+ui::Element provide(T value, ui::Element child) {
+  return ui::context_provider(std::move(value), ui::elements(std::move(child)));
+}
+
+}  // namespace
+
+ui::Element App(ui::Hooks& hooks, AppProps props) {
+  ui::State<bool> is_loading = hooks.use_state(true);
+  ThemeState theme = hooks.use_state_with([] { return default_theme(); });
+  HistoryState history = hooks.use_state(std::optional<History>{});
+  BookSourceCacheState book_sources = hooks.use_state(std::optional<BookSourceCache>{});
+  TtsEngineState tts_engine = hooks.use_state(TtsEngineSlot{});
+  ui::State<bool> is_editing = hooks.use_state(false);
+  TtsConfigState tts_config = hooks.use_state(TTSConfig{});
+  ui::State<std::optional<std::string>> startup_error = hooks.use_state(std::optional<std::string>{});
+  hooks.use_future([states = StartupStates{is_loading, history, book_sources, tts_config, theme, startup_error}] {
+    return init_app_state(states);
+  });
+
+  if (std::optional<std::string> error = startup_error.get())
+    return ui::component<WarningModal>({.message = std::move(*error), .is_error = true, .open = true});
+  if (is_loading.get()) return ui::component<Loading>({.tip = kLoadingCacheTip});
+
+  ui::Element pages = ui::router({.routes = app_routes(),
+                                  .initial_path = paths::kHome,
+                                  .initial_state = ui::RouteState::make(std::move(props.command))});
+  return provide(theme,
+                 provide(history,
+                         provide(book_sources,
+                                 provide(tts_config, provide(tts_engine, provide(IsEditing{is_editing}, std::move(pages)))))));
+}
+
+}  // namespace scrivly

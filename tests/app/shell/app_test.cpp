@@ -1,0 +1,89 @@
+#include "app/shell/app.h"
+
+#include <gtest/gtest.h>
+
+#include <asio/io_context.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/ui/headless.h"
+#include "support/temp_home.h"
+
+namespace scrivly {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool screen_has(const ui::HeadlessTerminal& term, const std::string& text) {
+  return term.text().find(text) != std::string::npos;
+}
+
+void write_file(const fs::path& path, const std::string& text) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path) << text;
+}
+
+TEST(App, ShowsTheLoadingScreenUntilTheSavedStateIsLoaded) {
+  testing::TempHome home;
+  asio::io_context io;
+  {
+    ui::Tree tree([] { return ui::component<App>({}); }, io.get_executor());
+    tree.set_terminal_size({80, 24});
+    widgets::Buffer buffer(ui::Rect{0, 0, 80, 24});
+    tree.update();
+    tree.draw(buffer, buffer.area());
+    EXPECT_NE(buffer.row_text(11).find("| 加载缓存中..."), std::string::npos);
+
+    io.poll();
+    tree.update();
+    buffer.reset();
+    tree.draw(buffer, buffer.area());
+    EXPECT_NE(buffer.row_text(11).find("终端小说阅读器 (Terminal reader for novel)"), std::string::npos);
+    // The load itself writes nothing; it only made the data directory.
+    ASSERT_TRUE(fs::is_directory(home.data()));
+    EXPECT_TRUE(fs::is_empty(home.data()));
+  }
+  io.restart();
+  io.poll();
+}
+
+TEST(App, TheSubcommandOpensItsFirstPage) {
+  testing::TempHome home;
+  ui::HeadlessTerminal term([] { return ui::component<App>({.command = commands::History{}}); }, 80, 24);
+  EXPECT_TRUE(screen_has(term, "历史记录页面尚未实现"));
+  term.press_char('b');
+  EXPECT_TRUE(screen_has(term, "终端小说阅读器"));
+  term.press_char('q');
+  EXPECT_TRUE(term.exit_requested());
+}
+
+TEST(App, AStartUpFailureShowsOnlyTheErrorDialog) {
+  testing::TempHome home;
+  write_file(home.data() / "history.json", "{\"local_path\": null, \"histories\": [");
+  ui::HeadlessTerminal term([] { return ui::component<App>({}); }, 80, 24);
+  EXPECT_TRUE(screen_has(term, "┌错误"));
+  EXPECT_TRUE(screen_has(term, "按q退出"));
+  EXPECT_FALSE(screen_has(term, "终端小说阅读器"));
+  const std::string shown = term.text();
+  for (char32_t key : {U'b', U'g', U'i', U'Q'}) term.press_char(key);
+  term.press(term::KeyCode::Esc());
+  EXPECT_EQ(term.text(), shown);
+  EXPECT_FALSE(term.exit_requested());
+  term.press_char('q');
+  EXPECT_TRUE(term.exit_requested());
+  // The book sources were never read, so nothing writes them back.
+  EXPECT_FALSE(fs::exists(home.data() / "book_sources.json"));
+}
+
+TEST(App, ANoHomeDirectoryShowsTheReadersError) {
+  testing::TempHome home;
+  write_file(home.path() / "file", "");
+  testing::ScopedEnv no_home("HOME", (home.path() / "file").string());
+  ui::HeadlessTerminal term([] { return ui::component<App>({}); }, 80, 24);
+  EXPECT_TRUE(screen_has(term, "┌错误"));
+}
+
+}  // namespace
+}  // namespace scrivly

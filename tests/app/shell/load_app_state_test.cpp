@@ -1,0 +1,70 @@
+#include "app/shell/load_app_state.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "pages/theme_setting/theme/theme_file.h"
+#include "support/temp_home.h"
+
+namespace scrivly {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct States {
+  HistoryState history = HistoryState::detached(std::nullopt);
+  BookSourceCacheState book_sources = BookSourceCacheState::detached(std::nullopt);
+  TtsConfigState tts_config = TtsConfigState::detached(TTSConfig{});
+  ThemeState theme = ThemeState::detached(default_theme());
+};
+
+struct LoadCase {
+  const char* name;
+  std::map<std::string, std::string> files;
+  std::string error;  // a part of the error text; empty for success
+  bool history_loaded;
+  bool book_sources_loaded;
+};
+
+TEST(LoadAppState, FillsEachStateUntilAReaderFails) {
+  const std::vector<LoadCase> cases{
+      {"first start", {}, "", true, true},
+      {"malformed history", {{"history.json", "{"}}, "", false, false},
+      {"book sources with trailing characters", {{"book_sources.json", "{\"book_sources\": []} x"}}, "trailing characters",
+       true, false},
+      {"unknown voice", {{"tts_config.json", R"({"volume": 1.0, "speed": 1.0, "voice": "Nobody", "auto_play": false})"}},
+       "unknown variant", true, true},
+      {"unreadable theme", {{"theme.json", "{\"colors\": {}}"}}, "", true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::TempHome home;
+    fs::create_directories(home.data());
+    for (const auto& [name, text] : c.files) std::ofstream(home.data() / name) << text;
+    States states;
+    auto result = load_app_state(states.history, states.book_sources, states.tts_config, states.theme);
+    const bool expect_failure = !c.error.empty() || !c.history_loaded;
+    ASSERT_EQ(result.ok(), !expect_failure);
+    if (!c.error.empty()) EXPECT_NE(result.error().display().find(c.error), std::string::npos) << result.error().display();
+    EXPECT_EQ(states.history.read([](const auto& h) { return h.has_value(); }), c.history_loaded);
+    EXPECT_EQ(states.book_sources.read([](const auto& b) { return b.has_value(); }), c.book_sources_loaded);
+    EXPECT_TRUE(states.theme.read([](const ThemeConfig& t) { return t == default_theme(); }));
+  }
+}
+
+TEST(LoadAppState, ReadsASavedTheme) {
+  testing::TempHome home;
+  ThemeConfig red = from_colors(ThemeColors{.primaryColor = Color::Red});
+  ASSERT_TRUE(save_theme_config(red).ok());
+  States states;
+  ASSERT_TRUE(load_app_state(states.history, states.book_sources, states.tts_config, states.theme).ok());
+  EXPECT_TRUE(states.theme.read([&](const ThemeConfig& t) { return t == red; }));
+}
+
+}  // namespace
+}  // namespace scrivly
