@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/json/utf8.h"
+#include "platform/text/utf8.h"
 
 namespace scrivly::json::detail {
 
@@ -21,7 +21,7 @@ Status read_path(Reader& in, std::filesystem::path& out) {
 
 Status write_path(Writer& out, const std::filesystem::path& path) {
   const std::string& text = path.native();
-  if (!is_valid_utf8(text)) return err(Error("path contains invalid UTF-8 characters"));
+  if (!text::is_valid_utf8(text)) return err(Error("path contains invalid UTF-8 characters"));
   out.string(text);
   return Unit{};
 }

@@ -6,7 +6,7 @@
 #include <system_error>
 #include <utility>
 
-#include "platform/json/utf8.h"
+#include "platform/text/utf8.h"
 
 namespace scrivly::json {
 
@@ -21,23 +21,6 @@ int hex_value(char c) {
   return -1;
 }
 
-void append_code_point(std::string& out, unsigned cp) {
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
-}
 
 constexpr std::string_view kEofValue = "EOF while parsing a value";
 constexpr std::string_view kEofObject = "EOF while parsing an object";
@@ -171,7 +154,7 @@ Status TextReader::parse_escape(std::string& out) {
   SCRIVLY_TRY_ASSIGN(unsigned first, parse_hex4());
   if (first >= 0xDC00 && first <= 0xDFFF) return err(error_here("lone leading surrogate in hex escape"));
   if (first < 0xD800 || first > 0xDBFF) {
-    append_code_point(out, first);
+    text::append_utf8(out, first);
     return Unit{};
   }
   for (char expected : {'\\', 'u'}) {
@@ -180,7 +163,7 @@ Status TextReader::parse_escape(std::string& out) {
   }
   SCRIVLY_TRY_ASSIGN(unsigned second, parse_hex4());
   if (second < 0xDC00 || second > 0xDFFF) return err(error_here("lone leading surrogate in hex escape"));
-  append_code_point(out, (((first - 0xD800) << 10) | (second - 0xDC00)) + 0x10000);
+  text::append_utf8(out, (((first - 0xD800) << 10) | (second - 0xDC00)) + 0x10000);
   return Unit{};
 }
 
@@ -203,7 +186,7 @@ Status TextReader::parse_string(std::string& out) {
     }
     return err(error_here("control character (\\u0000-\\u001F) found while parsing a string"));
   }
-  if (!is_valid_utf8(out)) return err(error_here("invalid unicode code point"));
+  if (!text::is_valid_utf8(out)) return err(error_here("invalid unicode code point"));
   return Unit{};
 }
 

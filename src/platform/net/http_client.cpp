@@ -8,7 +8,7 @@
 #include "platform/net/curl_driver.h"
 #include "platform/net/url.h"
 #include "platform/runtime/completion.h"
-#include "platform/text/utf8_decode.h"
+#include "platform/text/utf8.h"
 
 namespace scrivly::net {
 

@@ -1,6 +1,7 @@
 #include "platform/term/event.h"
 
 #include "platform/base/debug_text.h"
+#include "platform/text/utf8.h"
 
 namespace scrivly::term {
 namespace {
@@ -29,28 +30,11 @@ const char* kind_name(KeyCode::Kind kind) {
   return "?";
 }
 
-void append_utf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
 
 std::string code_text(const KeyCode& code) {
   if (code.kind == KeyCode::Kind::Char) {
     std::string utf8;
-    append_utf8(utf8, code.ch);
+    text::append_utf8(utf8, code.ch);
     return debug_variant("Char", debug_quote(utf8));
   }
   if (code.kind == KeyCode::Kind::F) return debug_variant("F", std::to_string(code.number));

@@ -1,4 +1,4 @@
-#include "platform/text/utf8_decode.h"
+#include "platform/text/utf8.h"
 
 namespace scrivly::text {
 
@@ -50,11 +50,43 @@ std::size_t valid_prefix(std::string_view bytes, bool& complete) {
 
 }  // namespace
 
+void append_utf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out.push_back(static_cast<char>(cp));
+  } else if (cp < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else if (cp < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  }
+}
+
 std::size_t utf8_sequence_length(std::string_view bytes) {
   if (bytes.empty()) return 0;
   bool complete = false;
   std::size_t length = valid_prefix(bytes, complete);
   return complete ? length : 0;
+}
+
+bool is_valid_utf8(std::string_view bytes) {
+  std::size_t pos = 0;
+  while (pos < bytes.size()) {
+    if (static_cast<unsigned char>(bytes[pos]) < 0x80) {
+      ++pos;
+      continue;
+    }
+    std::size_t length = utf8_sequence_length(bytes.substr(pos));
+    if (length == 0) return false;
+    pos += length;
+  }
+  return true;
 }
 
 std::string decode_utf8_lossy(std::string_view bytes) {

@@ -1,4 +1,4 @@
-#include "platform/text/utf8_decode.h"
+#include "platform/text/utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +24,13 @@ TEST(Utf8Lossy, ReplacesEachMaximalInvalidSubsequence) {
       {"\x80\x80", r + r},
   };
   for (const auto& c : cases) EXPECT_EQ(decode_utf8_lossy(c.in), c.out) << c.in;
+}
+
+TEST(Utf8Encode, EachSequenceLength) {
+  std::string out;
+  for (char32_t cp : {U'a', U'\u00e9', U'\u4e2d', U'\U0001F600'}) append_utf8(out, cp);
+  EXPECT_EQ(out, "a\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80");
+  EXPECT_EQ(decode_utf8_lossy(out), out);
 }
 
 }  // namespace
