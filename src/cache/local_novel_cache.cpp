@@ -5,7 +5,7 @@
 
 #include "cache/novel_cache_file.h"
 #include "cache/state_record.h"
-#include "platform/text/utf8_decode.h"
+#include "platform/text/utf8.h"
 
 namespace scrivly {
 
