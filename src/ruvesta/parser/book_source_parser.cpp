@@ -103,18 +103,19 @@ rt::Awaitable<EngineResult<BookInfo>> BookSourceParser::get_book_info(std::strin
 }
 
 rt::Awaitable<EngineResult<std::vector<Chapter>>> BookSourceParser::get_chapters(BookInfo book_info) {
-  std::string page;
+  std::string fetched;
+  const std::string* page = &fetched;  // the fetched page, or the kept book page
   if (is_fetched_toc(book_info.toc_url)) {
-    auto fetched = co_await fetch_text(std::move(book_info.toc_url));
-    if (!fetched) co_return err(std::move(fetched).error());
-    page = std::move(fetched).value();
+    auto body = co_await fetch_text(std::move(book_info.toc_url));
+    if (!body) co_return err(std::move(body).error());
+    fetched = std::move(body).value();
   } else if (temp_) {
-    page = *temp_;
+    page = &*temp_;
   } else {
     co_return err(BookSourceError::other("temp is none"));
   }
   const RuleToc& rules = book_source_.rule_toc;
-  co_return build_list<Chapter>(analyzer_manager_, rules.chapter_list, page,
+  co_return build_list<Chapter>(analyzer_manager_, rules.chapter_list, *page,
                                 [&rules](AnalyzerManager& manager, std::string_view element) {
                                   return parse_chapter(manager, rules, element);
                                 });
@@ -123,8 +124,7 @@ rt::Awaitable<EngineResult<std::vector<Chapter>>> BookSourceParser::get_chapters
 rt::Awaitable<EngineResult<std::string>> BookSourceParser::get_content(std::string url) {
   auto page = co_await fetch_text(std::move(url));
   if (!page) co_return err(std::move(page).error());
-  // A copy: the rule record stays the parser's while the operation suspends.
-  const RuleContent rule = book_source_.rule_content;
+  const RuleContent& rule = book_source_.rule_content;
   if (const auto* one = std::get_if<RuleContentOne>(&rule)) {
     co_return analyzer_manager_.get_string(one->content, *page);
   }

@@ -163,6 +163,7 @@ TEST(EngineHttpClient, AStalledBodyAndAnOversizedOneFail) {
   ASSERT_FALSE(huge.ok());
   EXPECT_EQ(huge.error().kind(), BookSourceErrorKind::Http);
   EXPECT_TRUE(contains(huge.error().display(), "response body is larger than 33554432 bytes")) << huge.error().display();
+  EXPECT_EQ(huge.error().debug().rfind("Http(HttpError { kind: BodyTooLarge, ", 0), 0u) << huge.error().debug();
 }
 
 TEST(EngineHttpClient, CopiesShareCookiesAndOtherClientsDoNot) {

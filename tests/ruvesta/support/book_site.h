@@ -144,6 +144,7 @@ class BookSite {
       res.set_content(page + "</ul>", "text/html");
     });
     server_.set_keep_alive_max_count(1);  // so stop() does not wait for idle connections
+    server_.set_tcp_nodelay(true);        // otherwise every small answer waits for a delayed ACK
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
     while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
