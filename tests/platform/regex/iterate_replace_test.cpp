@@ -17,7 +17,9 @@ Regex compiled(std::string_view pattern) {
 
 std::string spans_text(const std::vector<Span>& spans) {
   std::string out;
-  for (const Span& s : spans) out += "(" + std::to_string(s.start) + "," + std::to_string(s.end) + ")";
+  for (const Span& s : spans) {
+    out.append("(").append(std::to_string(s.start)).append(",").append(std::to_string(s.end)).append(")");
+  }
   return out;
 }
 

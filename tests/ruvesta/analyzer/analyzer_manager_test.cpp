@@ -114,6 +114,8 @@ TEST(AnalyzerManagerTest, GetStringFailures) {
       {"$.nothing", std::string(kJson), BookSourceErrorKind::OtherError, "Invalid value type"},
       {"$.data.list", std::string(kJson), BookSourceErrorKind::OtherError, "Invalid value type"},
       {"@json:data.title", std::string(kJson), BookSourceErrorKind::JsonPath, ""},
+      // "||" inside a filter cuts the path before the engine sees it: the first half is unbalanced.
+      {"$.data.list[?(@.id=='a'||@.id=='b')].id", std::string(kJson), BookSourceErrorKind::JsonPath, ""},
       {"@css:h1@text##(", std::string(kPage), BookSourceErrorKind::Regex, ""},
       {"@css:li[@text", std::string(kPage), BookSourceErrorKind::OtherError, "Unexpected EOL"},
       {"@get:{nokey}", std::string(kPage), BookSourceErrorKind::OtherError, "the value of key nokey is not found"},

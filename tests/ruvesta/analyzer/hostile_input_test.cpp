@@ -81,8 +81,11 @@ EngineResult<std::string> read_chain(AnalyzerManager& m, int links) {
   }
   page += "<p class=k" + std::to_string(links) + ">@css:h1@text</p>";
   for (int i = 0; i <= links; ++i) {
-    const std::string key = "k" + std::to_string(i);
-    EXPECT_TRUE(m.get_string("@put:{" + key + ":@css:p." + key + "@text}", page).ok());
+    std::string key = "k";
+    key += std::to_string(i);
+    std::string store = "@put:{";
+    store.append(key).append(":@css:p.").append(key).append("@text}");
+    EXPECT_TRUE(m.get_string(store, page).ok());
   }
   return m.get_string("@get:{k0}", page);
 }

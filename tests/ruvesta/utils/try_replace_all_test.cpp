@@ -13,7 +13,9 @@ TEST(TryReplaceAllTest, ReplacesEachMatchFromItsGroups) {
   int calls = 0;
   auto out = try_replace_all(pattern(R"(\{(\w+)\})"), "a{x}b{yy}c", [&](const regex::Captures& m) -> EngineResult<std::string> {
     ++calls;
-    return "<" + std::string(*m.get(1)) + ">";
+    std::string tag = "<";
+    tag.append(*m.get(1)).append(">");
+    return tag;
   });
   ASSERT_TRUE(out.ok());
   EXPECT_EQ(*out, "a<x>b<yy>c");

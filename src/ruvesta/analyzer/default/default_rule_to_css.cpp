@@ -81,9 +81,10 @@ EngineResult<std::string> index_item_selector(std::string_view item) {
 }
 
 EngineResult<std::string> index_list_selector(std::string_view list) {
-  if (list.find('=') != std::string_view::npos) {
-    const std::size_t eq = list.find('=');
-    return "[" + std::string(list.substr(0, eq)) + "=\"" + std::string(list.substr(eq + 1)) + "\"]";
+  if (const std::size_t eq = list.find('='); eq != std::string_view::npos) {
+    std::string test = "[";
+    test.append(list.substr(0, eq)).append("=\"").append(list.substr(eq + 1)).append("\"]");
+    return test;
   }
   const bool exclude = list.front() == '!';
   if (exclude) list.remove_prefix(1);

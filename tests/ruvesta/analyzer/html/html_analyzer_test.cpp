@@ -30,7 +30,16 @@ TEST(HtmlAnalyzerTest, ValueKeywords) {
       // The ampersand is restored first, so an escaped entity decodes too.
       {"<p>&amp;lt;b&amp;gt; a&nbsp;b &#39;&quot;</p>", "p@html", "\n\n<b> a b '\"\n\n"},
       {"<p>one<br>two<!--\nmulti\nline--></p>", "p@html", "\n\none\ntwo\n\n"},
+      // A block tag is replaced whole, even when an attribute value holds a line break.
+      {"<p title=\"a\nb\">x</p>", "p@html", "\n\nx\n\n"},
       {"<div id=a>x</div>", "div@outerHtml", "<html><div id=\"a\">x</div></html>"},
+      // A keyword alone reads the whole content; outerHtml is not trimmed, innerHtml and
+      // textNodes drop Unicode white space (U+3000 included) at both ends.
+      {" <i>x</i>\n", "outerHtml", "<html> <i>x</i>\n</html>"},
+      {"\u3000<i>x</i>\u3000", "innerHtml", "<i>x</i>"},
+      {"<p>\u3000a\u3000</p>", "p@textNodes", "a"},
+      {"<p>\u3000a\u3000</p>", "p@text", "\u3000a\u3000"},
+      {"<p class=c>x</p><i class=d>y</i>", "class", "c"},
       {"<div id=a>x</div>", "div@innerHtml", "<div id=\"a\">x</div>"},
       {"<p> a <b>b</b> </p>", "p@textNodes", "a b"},
       {"<p> a <b>b</b> </p>", "p@text", " a b "},
