@@ -122,6 +122,10 @@ TEST(BookSource, ReadsOptionalNullsAndIntegerFillDurations) {
   EXPECT_FALSE(read_text(minimal_with("ruleExploreItem", "null")).rule_explore_item.has_value());
   const BookSource with_headers = read_value(minimal_with("httpConfig", R"({"header": {"A": "1", "B": "2"}})"));
   EXPECT_EQ(with_headers.http_config.header, (std::map<std::string, std::string>{{"A", "1"}, {"B", "2"}}));
+  std::string text = samples::kMinimalSource;
+  text.insert(1, R"("httpConfig": {"header": {"A": "1", "A": "2"}},)");
+  const BookSource repeated = read_text(text);
+  EXPECT_EQ(repeated.http_config.header, (std::map<std::string, std::string>{{"A", "2"}})) << "the later value wins";
 }
 
 TEST(BookSource, RefusalsNameTheFaultInBothModes) {
