@@ -95,7 +95,8 @@ std::size_t fetch_only(const BookSourceParser& parser, const std::vector<std::st
   auto body = [](const HttpClient& client, std::vector<std::string> urls) -> rt::Awaitable<std::size_t> {
     std::size_t bytes = 0;
     for (const std::string& url : urls) {
-      auto response = co_await client.get(url);
+      auto request = client.get(url);
+      auto response = co_await std::move(request);
       if (!response) {
         std::fprintf(stderr, "fetch failed: %s\n", response.error().display().c_str());
         std::exit(1);

@@ -57,7 +57,8 @@ rt::Awaitable<EngineResult<std::vector<BookListItem>>> BookSourceParser::search_
   if (!addresses) co_return err(std::move(addresses).error());
   std::string body;
   for (std::string_view address : split_all(*addresses, ",")) {
-    auto fetched = co_await fetch_text(std::string(address));
+    auto request = fetch_text(std::string(address));
+    auto fetched = co_await std::move(request);
     if (!fetched) co_return err(std::move(fetched).error());
     body = std::move(fetched).value();
   }
@@ -72,7 +73,8 @@ rt::Awaitable<EngineResult<std::vector<BookListItem>>> BookSourceParser::explore
   nlohmann::json variables = {{"page", page}, {"page_size", page_size}};
   auto address = analyzer_manager_.get_string(url, "", std::move(variables));
   if (!address) co_return err(std::move(address).error());
-  auto body = co_await fetch_text(std::move(address).value());
+  auto request = fetch_text(std::move(address).value());
+  auto body = co_await std::move(request);
   if (!body) co_return err(std::move(body).error());
   const RuleSearch& rules = *book_source_.rule_explore;
   co_return build_list<BookListItem>(analyzer_manager_, rules.book_list, *body, book_list_item_builder(rules));
@@ -85,7 +87,8 @@ rt::Awaitable<EngineResult<std::vector<ExploreItem>>> BookSourceParser::get_expl
     if (!items) co_return err(from_json_error(items.error()));
     co_return std::move(items).value();
   }
-  auto body = co_await fetch_text(book_source_.book_source_url);
+  auto request = fetch_text(book_source_.book_source_url);
+  auto body = co_await std::move(request);
   if (!body) co_return err(std::move(body).error());
   const RuleExploreItem& rules = *book_source_.rule_explore_item;
   co_return build_list<ExploreItem>(analyzer_manager_, *book_source_.explore_url, *body,
@@ -95,7 +98,8 @@ rt::Awaitable<EngineResult<std::vector<ExploreItem>>> BookSourceParser::get_expl
 }
 
 rt::Awaitable<EngineResult<BookInfo>> BookSourceParser::get_book_info(std::string book_url) {
-  auto page = co_await fetch_text(std::move(book_url));
+  auto request = fetch_text(std::move(book_url));
+  auto page = co_await std::move(request);
   if (!page) co_return err(std::move(page).error());
   EngineResult<BookInfo> info = parse_book_info(analyzer_manager_, book_source_.rule_book_info, *page);
   temp_ = std::move(page).value();
@@ -106,7 +110,8 @@ rt::Awaitable<EngineResult<std::vector<Chapter>>> BookSourceParser::get_chapters
   std::string fetched;
   const std::string* page = &fetched;  // the fetched page, or the kept book page
   if (is_fetched_toc(book_info.toc_url)) {
-    auto body = co_await fetch_text(std::move(book_info.toc_url));
+    auto request = fetch_text(std::move(book_info.toc_url));
+    auto body = co_await std::move(request);
     if (!body) co_return err(std::move(body).error());
     fetched = std::move(body).value();
   } else if (temp_) {
@@ -122,13 +127,15 @@ rt::Awaitable<EngineResult<std::vector<Chapter>>> BookSourceParser::get_chapters
 }
 
 rt::Awaitable<EngineResult<std::string>> BookSourceParser::get_content(std::string url) {
-  auto page = co_await fetch_text(std::move(url));
+  auto request = fetch_text(std::move(url));
+  auto page = co_await std::move(request);
   if (!page) co_return err(std::move(page).error());
   const RuleContent& rule = book_source_.rule_content;
   if (const auto* one = std::get_if<RuleContentOne>(&rule)) {
     co_return analyzer_manager_.get_string(one->content, *page);
   }
-  co_return co_await get_paged_content(std::get<RuleContentMore>(rule), std::move(page).value());
+  auto paged = get_paged_content(std::get<RuleContentMore>(rule), std::move(page).value());
+  co_return co_await std::move(paged);
 }
 
 rt::Awaitable<EngineResult<std::string>> BookSourceParser::get_paged_content(const RuleContentMore& rule,
@@ -148,7 +155,8 @@ rt::Awaitable<EngineResult<std::string>> BookSourceParser::get_paged_content(con
   for (std::uint64_t index = rule.start; index <= *end && contents.size() < kMaxContentPages; ++index) {
     auto next = analyzer_manager_.get_string(rule.next_content_url, page, nlohmann::json{{"index", index}});
     if (!next) co_return err(std::move(next).error());
-    auto fetched = co_await fetch_text(std::move(next).value());
+    auto request = fetch_text(std::move(next).value());
+    auto fetched = co_await std::move(request);
     if (!fetched) co_return err(std::move(fetched).error());
     page = std::move(fetched).value();
     auto content = analyzer_manager_.get_string(rule.content, page);

@@ -184,13 +184,17 @@ std::vector<double> concurrent_request_times(const HttpClient& client, const std
     for (int i = 0; i < count; ++i) {
       handles.push_back(rt::spawn([](HttpClient client, std::string url, steady_clock::time_point start)
                                       -> rt::Awaitable<double> {
-        auto response = co_await client.get(url);
+        auto request = client.get(url);
+        auto response = co_await std::move(request);
         EXPECT_TRUE(response.ok());
         co_return duration<double>(steady_clock::now() - start).count();
       }(client, url, start)));
     }
     std::vector<double> times;
-    for (auto& handle : handles) times.push_back((co_await handle.join()).value());
+    for (auto& handle : handles) {
+      auto joined = handle.join();
+      times.push_back((co_await std::move(joined)).value());
+    }
     std::sort(times.begin(), times.end());
     co_return times;
   };

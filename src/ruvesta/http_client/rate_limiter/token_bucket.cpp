@@ -18,7 +18,8 @@ rt::Awaitable<void> refill(std::shared_ptr<rt::Semaphore> semaphore, std::size_t
   while (true) {
     auto cancelled = cancel.cancelled();
     auto tick = interval.tick();
-    auto outcome = co_await rt::select(std::move(cancelled), std::move(tick));
+    auto race = rt::select(std::move(cancelled), std::move(tick));
+    auto outcome = co_await std::move(race);
     if (outcome.index() == 0) co_return;
     if (semaphore->available_permits() < capacity) semaphore->add_permits(1);
   }
