@@ -51,7 +51,11 @@ Error Error::unknown_variant(std::string_view variant, std::span<const std::stri
   std::string text = "unknown variant `";
   text += variant;
   text += "`, ";
-  auto quoted = [](std::string_view name) { return "`" + std::string(name) + "`"; };
+  auto quoted = [](std::string_view name) {
+    std::string out(1, '`');
+    out.append(name).push_back('`');
+    return out;
+  };
   if (expected.empty()) {
     text += "there are no variants";
   } else if (expected.size() == 1) {

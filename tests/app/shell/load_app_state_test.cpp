@@ -50,7 +50,9 @@ TEST(LoadAppState, FillsEachStateUntilAReaderFails) {
     auto result = load_app_state(states.history, states.book_sources, states.tts_config, states.theme);
     const bool expect_failure = !c.error.empty() || !c.history_loaded;
     ASSERT_EQ(result.ok(), !expect_failure);
-    if (!c.error.empty()) EXPECT_NE(result.error().display().find(c.error), std::string::npos) << result.error().display();
+    if (!c.error.empty()) {
+      EXPECT_NE(result.error().display().find(c.error), std::string::npos) << result.error().display();
+    }
     EXPECT_EQ(states.history.read([](const auto& h) { return h.has_value(); }), c.history_loaded);
     EXPECT_EQ(states.book_sources.read([](const auto& b) { return b.has_value(); }), c.book_sources_loaded);
     EXPECT_TRUE(states.theme.read([](const ThemeConfig& t) { return t == default_theme(); }));
