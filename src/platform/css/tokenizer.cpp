@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/text/hex.h"
+#include "platform/text/utf8.h"
+
 namespace scrivly::css {
 namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_hex(char c) { return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
 bool is_newline(char c) { return c == '\n' || c == '\r' || c == '\f'; }
 bool is_name_start(char c) {
@@ -15,29 +17,10 @@ bool is_name_start(char c) {
 }
 bool is_name_char(char c) { return is_name_start(c) || is_digit(c) || c == '-'; }
 
-int hex_value(char c) {
-  if (is_digit(c)) return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return c - 'A' + 10;
-}
-
-void append_utf8(std::uint32_t cp, std::string& out) {
+// A code point from an escape; NUL, surrogates and values past U+10FFFF become U+FFFD.
+void append_escaped(std::uint32_t cp, std::string& out) {
   if (cp == 0 || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) cp = 0xFFFD;
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
+  text::append_utf8(out, static_cast<char32_t>(cp));
 }
 
 class Tokenizer {
@@ -95,17 +78,19 @@ class Tokenizer {
   // After the backslash.
   void consume_escape(std::string& out) {
     if (!has(0)) {
-      append_utf8(0xFFFD, out);
+      append_escaped(0xFFFD, out);
       return;
     }
-    if (is_hex(at(0))) {
+    if (text::is_hex_digit(at(0))) {
       std::uint32_t cp = 0;
-      for (int i = 0; i < 6 && has(0) && is_hex(at(0)); ++i, ++pos_) cp = cp * 16 + static_cast<std::uint32_t>(hex_value(at(0)));
+      for (int i = 0; i < 6 && has(0) && text::is_hex_digit(at(0)); ++i, ++pos_) {
+        cp = cp * 16 + static_cast<std::uint32_t>(text::hex_digit_value(at(0)));
+      }
       if (has(0) && is_space(at(0))) {
         if (at(0) == '\r' && at(1) == '\n') ++pos_;
         ++pos_;
       }
-      append_utf8(cp, out);
+      append_escaped(cp, out);
       return;
     }
     out.push_back(s_[pos_++]);

@@ -6,6 +6,7 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/text/hex.h"
 #include "platform/text/utf8.h"
 
 namespace scrivly::json {
@@ -13,13 +14,6 @@ namespace scrivly::json {
 namespace {
 
 bool is_digit(int c) { return c >= '0' && c <= '9'; }
-
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 
 constexpr std::string_view kEofValue = "EOF while parsing a value";
@@ -127,7 +121,7 @@ Result<unsigned> TextReader::parse_hex4() {
   unsigned value = 0;
   bool valid = true;
   for (int i = 0; i < 4; ++i) {
-    int digit = hex_value(text_[pos_ + static_cast<std::size_t>(i)]);
+    int digit = text::hex_digit_value(text_[pos_ + static_cast<std::size_t>(i)]);
     if (digit < 0) valid = false;
     value = value * 16 + static_cast<unsigned>(std::max(digit, 0));
   }

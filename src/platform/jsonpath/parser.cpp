@@ -4,6 +4,8 @@
 #include "platform/jsonpath/parser.h"
 
 #include "platform/jsonpath/checked_integer.h"
+#include "platform/text/hex.h"
+#include "platform/text/utf8.h"
 
 namespace scrivly::jsonpath {
 namespace {
@@ -14,30 +16,6 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_name_char(char c) {
   return is_digit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '-' ||
          static_cast<unsigned char>(c) >= 0x80;
-}
-int hex_value(char c) {
-  if (is_digit(c)) return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-void append_utf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
 }
 
 class Parser {
@@ -192,7 +170,7 @@ class Parser {
         case 't': out.push_back('\t'); break;
         case 'u': {
           SCRIVLY_TRY_ASSIGN(char32_t cp, parse_unicode_escape(escape_start));
-          append_utf8(out, cp);
+          text::append_utf8(out, cp);
           break;
         }
         default: return err(JsonPathError("invalid escape in string", escape_start));
@@ -204,7 +182,7 @@ class Parser {
     if (i_ + 4 > s_.size()) return err(JsonPathError("invalid escape in string", escape_start));
     char32_t value = 0;
     for (int k = 0; k < 4; ++k) {
-      int digit = hex_value(s_[i_ + static_cast<std::size_t>(k)]);
+      int digit = text::hex_digit_value(s_[i_ + static_cast<std::size_t>(k)]);
       if (digit < 0) return err(JsonPathError("invalid escape in string", escape_start));
       value = value * 16 + static_cast<char32_t>(digit);
     }

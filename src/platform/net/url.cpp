@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "platform/text/hex.h"
+
 namespace scrivly::net {
 
 namespace {
@@ -14,8 +16,6 @@ struct UrlDeleter {
 struct CurlStringDeleter {
   void operator()(char* text) const { curl_free(text); }
 };
-
-bool is_hex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
 bool needs_encoding(unsigned char c) {
   return c <= 0x20 || c >= 0x7f || c == '"' || c == '<' || c == '>' || c == '`' || c == '{' || c == '}' ||
@@ -34,7 +34,7 @@ std::string encode_url_text(std::string_view url) {
   out.reserve(url.size());
   for (size_t i = 0; i < url.size(); ++i) {
     auto c = static_cast<unsigned char>(url[i]);
-    if (c == '%' && !(i + 2 < url.size() && is_hex(url[i + 1]) && is_hex(url[i + 2]))) {
+    if (c == '%' && !(i + 2 < url.size() && text::is_hex_digit(url[i + 1]) && text::is_hex_digit(url[i + 2]))) {
       out += "%25";
       continue;
     }

@@ -5,6 +5,7 @@
 
 #include "platform/regex/unicode_classes.h"
 #include "platform/regex/utf8_step.h"
+#include "platform/text/hex.h"
 
 namespace scrivly::regex {
 namespace {
@@ -20,9 +21,7 @@ enum class Side { Word, NonWord, Unknown, PatternStart, PatternEnd };
 Side side_of(char32_t cp) { return is_word_char(cp) ? Side::Word : Side::NonWord; }
 bool is_fixed(Side side) { return side == Side::Word || side == Side::NonWord; }
 
-bool is_hex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
-char32_t hex_value(char c) { return static_cast<char32_t>(is_digit(c) ? c - '0' : (c | 0x20) - 'a' + 10); }
 
 RegexError syntax(std::string message) { return RegexError(RegexErrorKind::Syntax, std::move(message)); }
 
@@ -169,8 +168,8 @@ class Translator {
     if (end == start || end - start > 8) return err(syntax("invalid Unicode escape"));
     char32_t cp = 0;
     for (std::size_t k = start; k < end; ++k) {
-      if (!is_hex(p_[k])) return err(syntax("invalid Unicode escape"));
-      cp = cp * 16 + hex_value(p_[k]);
+      if (!text::is_hex_digit(p_[k])) return err(syntax("invalid Unicode escape"));
+      cp = cp * 16 + static_cast<char32_t>(text::hex_digit_value(p_[k]));
     }
     if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return err(syntax("invalid Unicode escape"));
     i_ = next;
@@ -247,7 +246,7 @@ class Translator {
       copy(end == std::string_view::npos ? p_.size() - i_ : end + 1 - i_);
     } else {
       std::size_t n = 0;
-      while (n < 2 && i_ + n < p_.size() && is_hex(p_[i_ + n])) ++n;
+      while (n < 2 && i_ + n < p_.size() && text::is_hex_digit(p_[i_ + n])) ++n;
       copy(n);
     }
   }
@@ -274,8 +273,8 @@ class Translator {
         if (end > p_.size() || end == start) return Side::Unknown;
         char32_t cp = 0;
         for (std::size_t k = start; k < end; ++k) {
-          if (!is_hex(p_[k])) return Side::Unknown;
-          cp = cp * 16 + hex_value(p_[k]);
+          if (!text::is_hex_digit(p_[k])) return Side::Unknown;
+          cp = cp * 16 + static_cast<char32_t>(text::hex_digit_value(p_[k]));
           if (cp > 0x10FFFF) return Side::Unknown;
         }
         return side_of(cp);

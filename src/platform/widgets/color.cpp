@@ -3,6 +3,8 @@
 #include <array>
 #include <charconv>
 
+#include "platform/text/hex.h"
+
 namespace scrivly::widgets {
 namespace {
 
@@ -67,19 +69,12 @@ std::optional<Color> decimal_index(std::string_view text) {
   return Color::indexed(static_cast<std::uint8_t>(value));
 }
 
-int hex_digit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 std::optional<Color> hex_rgb(std::string_view text) {
   if (text.size() != 7 || text[0] != '#') return std::nullopt;
   std::array<std::uint8_t, 3> parts{};
   for (std::size_t i = 0; i < 3; ++i) {
-    int hi = hex_digit(text[1 + 2 * i]);
-    int lo = hex_digit(text[2 + 2 * i]);
+    int hi = text::hex_digit_value(text[1 + 2 * i]);
+    int lo = text::hex_digit_value(text[2 + 2 * i]);
     if (hi < 0 || lo < 0) return std::nullopt;
     parts[i] = static_cast<std::uint8_t>(hi * 16 + lo);
   }
