@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "platform/widgets/frame.h"
+
 namespace scrivly::widgets {
 
 Gauge& Gauge::ratio(double r) {
@@ -12,14 +14,9 @@ Gauge& Gauge::ratio(double r) {
 }
 
 void Gauge::draw(Rect area, Buffer& buf) const {
-  area = area.intersection(buf.area());
-  if (area.is_empty()) return;
-  buf.set_style(area, style_);
-  Rect inner = area;
-  if (block_) {
-    block_->draw(area, buf);
-    inner = block_->inner(area);
-  }
+  const std::optional<Rect> frame = draw_frame(area, buf, style_, block_);
+  if (!frame) return;
+  const Rect inner = *frame;
   if (inner.is_empty()) return;
   buf.set_style(inner, gauge_style_);
 

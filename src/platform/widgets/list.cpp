@@ -1,18 +1,14 @@
 #include "platform/widgets/list.h"
 
 #include "platform/text/width.h"
+#include "platform/widgets/frame.h"
 
 namespace scrivly::widgets {
 
 void List::draw(Rect area, Buffer& buf, ListState& state) const {
-  area = area.intersection(buf.area());
-  if (area.is_empty()) return;
-  buf.set_style(area, style_);
-  Rect inner = area;
-  if (block_) {
-    block_->draw(area, buf);
-    inner = block_->inner(area);
-  }
+  const std::optional<Rect> frame = draw_frame(area, buf, style_, block_);
+  if (!frame) return;
+  const Rect inner = *frame;
   if (items_.empty()) return;
   if (state.selected && *state.selected >= items_.size()) state.selected = items_.size() - 1;
   state.offset = scroll_offset_for(state.offset, items_.size(), state.selected, inner.height,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/widgets/frame.h"
 #include "platform/widgets/reflow.h"
 
 namespace scrivly::widgets {
@@ -74,14 +75,9 @@ std::size_t Paragraph::line_count(std::uint16_t width) const {
 }
 
 void Paragraph::draw(Rect area, Buffer& buf) const {
-  area = area.intersection(buf.area());
-  if (area.is_empty()) return;
-  buf.set_style(area, style_);
-  Rect inner = area;
-  if (block_) {
-    block_->draw(area, buf);
-    inner = block_->inner(area);
-  }
+  const std::optional<Rect> frame = draw_frame(area, buf, style_, block_);
+  if (!frame) return;
+  const Rect inner = *frame;
   if (inner.is_empty()) return;
   buf.set_style(inner, text_.style);
 

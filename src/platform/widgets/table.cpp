@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/text/width.h"
+#include "platform/widgets/frame.h"
 
 namespace scrivly::widgets {
 
@@ -13,14 +14,9 @@ void Table::draw_row(const Row& row, const std::vector<Rect>& columns, std::uint
 }
 
 void Table::draw(Rect area, Buffer& buf, TableState& state) const {
-  area = area.intersection(buf.area());
-  if (area.is_empty()) return;
-  buf.set_style(area, style_);
-  Rect inner = area;
-  if (block_) {
-    block_->draw(area, buf);
-    inner = block_->inner(area);
-  }
+  const std::optional<Rect> frame = draw_frame(area, buf, style_, block_);
+  if (!frame) return;
+  const Rect inner = *frame;
   if (inner.is_empty()) return;
 
   std::size_t column_count = header_ ? header_->cells.size() : 0;
