@@ -1,17 +1,8 @@
 #include "app/error/app_error.h"
 
+#include "platform/base/overloaded.h"
+
 namespace scrivly {
-
-namespace {
-
-template <class... F>
-struct Overloaded : F... {
-  using F::operator()...;
-};
-template <class... F>
-Overloaded(F...) -> Overloaded<F...>;
-
-}  // namespace
 
 const char* app_error_kind_name(AppError::Kind kind) {
   static constexpr const char* kNames[] = {"General", "Warning", "Io", "Lock", "Json", "Ruvesta", "Task"};

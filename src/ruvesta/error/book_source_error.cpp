@@ -1,19 +1,9 @@
 #include "ruvesta/error/book_source_error.h"
 
 #include "platform/base/debug_text.h"
+#include "platform/base/overloaded.h"
 
 namespace scrivly::ruvesta {
-
-namespace {
-
-template <class... F>
-struct Overloaded : F... {
-  using F::operator()...;
-};
-template <class... F>
-Overloaded(F...) -> Overloaded<F...>;
-
-}  // namespace
 
 const char* book_source_error_kind_name(BookSourceErrorKind kind) {
   switch (kind) {
