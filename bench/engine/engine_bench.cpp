@@ -7,9 +7,6 @@
 //   bench_engine [repeats]     (default 5)
 
 #include <httplib.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -21,6 +18,7 @@
 #include <vector>
 
 #include "platform/runtime/task.h"
+#include "support/child_process.h"
 #include "ruvesta/parser/book_source_parser.h"
 
 namespace {
@@ -115,14 +113,6 @@ struct Case {
   std::function<std::size_t(BookSourceParser&)> operation;
 };
 
-long max_rss_kib(const rusage& usage) {
-#ifdef __APPLE__
-  return usage.ru_maxrss / 1024;
-#else
-  return usage.ru_maxrss;
-#endif
-}
-
 template <class F>
 double mean_ms(int repeats, F&& f) {
   const auto start = Clock::now();
@@ -130,28 +120,10 @@ double mean_ms(int repeats, F&& f) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count() / repeats;
 }
 
-// Runs `body` in a child process and gives the child's peak resident memory in MB, or a negative
-// number when it failed.
-template <class Body>
-double in_child(Body&& body) {
-  std::fflush(stdout);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    body();
-    std::fflush(stdout);
-    _exit(0);
-  }
-  int status = 0;
-  rusage usage{};
-  wait4(pid, &status, 0, &usage);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-  return max_rss_kib(usage) / 1024.0;
-}
-
 // Times: repeated runs after a warm-up. Memory: one run in a fresh process, beside one that only
 // fetches the same pages, so that the site and the runtime are counted apart.
 void run_case(const Case& c, int repeats) {
-  const double timing = in_child([&] {
+  const bench::ChildRun timing = bench::run_in_child([&] {
     Site site;
     BookSourceParser parser = BookSourceParser::create(bench_source(site.base_url())).value();
     std::size_t result = c.operation(parser);  // warm-up, also of the connection cache
@@ -161,21 +133,21 @@ void run_case(const Case& c, int repeats) {
     std::printf("%-28s result %7zu  %8.2f ms/op  fetch %6.2f ms  beyond fetch %8.2f ms", c.name.c_str(), result,
                 operation_ms, fetch_ms, operation_ms - fetch_ms);
   });
-  const double one_operation = in_child([&] {
+  const bench::ChildRun one_operation = bench::run_in_child([&] {
     Site site;
     BookSourceParser parser = BookSourceParser::create(bench_source(site.base_url())).value();
     c.operation(parser);
   });
-  const double fetch_alone = in_child([&] {
+  const bench::ChildRun fetch_alone = bench::run_in_child([&] {
     Site site;
     BookSourceParser parser = BookSourceParser::create(bench_source(site.base_url())).value();
     fetch_only(parser, c.urls);
   });
-  if (timing < 0 || one_operation < 0 || fetch_alone < 0) {
+  if (!timing.ok || !one_operation.ok || !fetch_alone.ok) {
     std::printf("  (FAILED)\n");
     return;
   }
-  std::printf("  peak %6.1f MB (fetch alone %5.1f MB)\n", one_operation, fetch_alone);
+  std::printf("  peak %6.1f MB (fetch alone %5.1f MB)\n", one_operation.peak_mb, fetch_alone.peak_mb);
 }
 
 }  // namespace

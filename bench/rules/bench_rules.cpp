@@ -3,10 +3,6 @@
 //
 //   bench_rules [repeats]     (default 5)
 
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -15,9 +11,11 @@
 #include <vector>
 
 #include "ruvesta/analyzer/analyzer_manager.h"
+#include "support/child_process.h"
 
 namespace {
 
+namespace bench = scrivly::bench;
 using scrivly::ruvesta::AnalyzerManager;
 
 std::string chapter_title(int i) { return "第" + std::to_string(i + 1) + "章 山河远阔人间烟火"; }
@@ -63,14 +61,6 @@ std::string json_answer() {
   return text;
 }
 
-long max_rss_kib(const rusage& usage) {
-#ifdef __APPLE__
-  return usage.ru_maxrss / 1024;
-#else
-  return usage.ru_maxrss;
-#endif
-}
-
 struct Case {
   std::string name;
   std::function<std::string()> make_input;
@@ -95,9 +85,7 @@ std::size_t list_with_items(AnalyzerManager& m, const std::string& page, const s
 }
 
 void run_case(const Case& c, int repeats) {
-  std::fflush(stdout);
-  const pid_t pid = fork();
-  if (pid == 0) {
+  const bench::ChildRun run = bench::run_in_child([&] {
     const std::string input = c.make_input();
     AnalyzerManager manager = AnalyzerManager::create().value();
     rusage before{};
@@ -108,15 +96,9 @@ void run_case(const Case& c, int repeats) {
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / repeats;
     std::printf("%-44s input %6.2f MB  result %6zu  %9.2f ms/eval  rss before eval %6.1f MB", c.name.c_str(),
-                input.size() / 1e6, items, ms, max_rss_kib(before) / 1024.0);
-    std::fflush(stdout);
-    _exit(0);
-  }
-  int status = 0;
-  rusage usage{};
-  wait4(pid, &status, 0, &usage);
-  std::printf("  peak %6.1f MB%s\n", max_rss_kib(usage) / 1024.0,
-              WIFEXITED(status) && WEXITSTATUS(status) == 0 ? "" : "  (FAILED)");
+                input.size() / 1e6, items, ms, bench::max_rss_kib(before) / 1024.0);
+  });
+  std::printf("  peak %6.1f MB%s\n", run.peak_mb, run.ok ? "" : "  (FAILED)");
 }
 
 }  // namespace
