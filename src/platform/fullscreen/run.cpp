@@ -11,11 +11,11 @@
 #include "platform/fullscreen/fatal_hook.h"
 #include "platform/fullscreen/screen.h"
 #include "platform/fullscreen/terminal_restore.h"
+#include "platform/runtime/waker.h"
 #include "platform/term/escape.h"
 #include "platform/term/event_stream.h"
 #include "platform/term/output.h"
 #include "platform/term/tty.h"
-#include "platform/term/wake_flag.h"
 #include "platform/ui/headless.h"
 #include "platform/ui/tree.h"
 
@@ -80,7 +80,7 @@ class Session {
         events_(open_event_stream()),
         tree_(std::make_unique<ui::Tree>(std::move(make_root), std::move(executor))) {
     tree_->set_terminal_size(ui::Size{size.cols, size.rows});
-    tree_->set_waker([changed = changed_] { changed.raise(); });
+    tree_->set_waker([changed = changed_] { changed.wake(); });
   }
 
   asio::awaitable<void> run_loop() {
@@ -100,7 +100,7 @@ class Session {
 
  private:
   void draw() {
-    changed_.lower();  // this frame shows every change made so far
+    changed_.take_wake();  // this frame shows every change made so far
     reporting_escapes([this] { succeed_or_fail(screen_.draw_frame(*tree_), "Failed to draw the terminal"); });
   }
 
@@ -135,7 +135,7 @@ class Session {
 
   Screen screen_;
   term::EventStream events_;
-  term::WakeFlag changed_;
+  rt::Waker changed_;
   std::unique_ptr<ui::Tree> tree_;
 };
 

@@ -12,11 +12,11 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/runtime/waker.h"
 #include "platform/term/key_decoder.h"
 #include "platform/term/resize_signal.h"
 #include "platform/term/tty.h"
 #include "platform/term/unique_fd.h"
-#include "platform/term/wake_flag.h"
 
 namespace scrivly::term {
 namespace {
@@ -41,7 +41,7 @@ struct Shared {
   std::condition_variable requested;
   bool wait_requested = false;
   bool closed = false;
-  WakeFlag input_ready;  // raised by the thread
+  rt::Waker input_ready;  // woken by the thread
   int input_fd = -1;
   UniqueFd wake_read;
   UniqueFd wake_write;
@@ -61,7 +61,7 @@ void wait_for_input(std::shared_ptr<Shared> shared) {
     if (interrupted) continue;
     // Input, a hang-up or a poll failure: the stream finds out which when it reads.
     shared->wait_requested = false;
-    shared->input_ready.raise();
+    shared->input_ready.wake();
   }
 }
 
