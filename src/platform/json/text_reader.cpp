@@ -571,21 +571,27 @@ Result<Form> TextReader::begin(std::string_view expected, bool object_allowed, b
   return c == '{' ? Form::Object : Form::Array;
 }
 
-Result<std::optional<std::string_view>> TextReader::next_key() {
+Result<std::optional<int>> TextReader::next_entry(char close, std::string_view eof, std::string_view no_separator) {
   int c = skip_white_space();
-  if (c < 0) return err(error_at_next(kEofObject));
-  if (c == '}') return std::optional<std::string_view>();
+  if (c < 0) return err(error_at_next(eof));
+  if (c == close) return std::optional<int>();
   if (c == ',' && !first_in_container_.back()) {
     ++pos_;
     c = skip_white_space();
   } else if (first_in_container_.back()) {
     first_in_container_.back() = false;
   } else {
-    return err(error_at_next("expected `,` or `}`"));
+    return err(error_at_next(no_separator));
   }
   if (c < 0) return err(error_at_next(kEofValue));
-  if (c == '}') return err(error_at_next(kTrailingComma));
-  if (c != '"') return err(error_at_next("key must be a string"));
+  if (c == close) return err(error_at_next(kTrailingComma));
+  return std::optional<int>(c);
+}
+
+Result<std::optional<std::string_view>> TextReader::next_key() {
+  SCRIVLY_TRY_ASSIGN(std::optional<int> c, next_entry('}', kEofObject, "expected `,` or `}`"));
+  if (!c) return std::optional<std::string_view>();
+  if (*c != '"') return err(error_at_next("key must be a string"));
   ++pos_;
   SCRIVLY_TRY(parse_string(key_));
   colon_pending_ = true;
@@ -593,20 +599,8 @@ Result<std::optional<std::string_view>> TextReader::next_key() {
 }
 
 Result<bool> TextReader::next_element() {
-  int c = skip_white_space();
-  if (c < 0) return err(error_at_next(kEofList));
-  if (c == ']') return false;
-  if (c == ',' && !first_in_container_.back()) {
-    ++pos_;
-    c = skip_white_space();
-  } else if (first_in_container_.back()) {
-    first_in_container_.back() = false;
-  } else {
-    return err(error_at_next("expected `,` or `]`"));
-  }
-  if (c < 0) return err(error_at_next(kEofValue));
-  if (c == ']') return err(error_at_next(kTrailingComma));
-  return true;
+  SCRIVLY_TRY_ASSIGN(std::optional<int> c, next_entry(']', kEofList, "expected `,` or `]`"));
+  return c.has_value();
 }
 
 Status TextReader::end(Form form, Status body) {

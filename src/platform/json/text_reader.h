@@ -4,6 +4,7 @@
 // that are skipped or buffered are walked without recursion.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,9 @@ class TextReader final : public Reader {
   char peek_char() const { return text_[pos_]; }
   // Skips white space; returns the next byte, or -1 at the end of the text.
   int skip_white_space();
+  // Before the next member or element of the container that `close` ends: steps over the
+  // separator and gives the byte the entry starts with, or nothing when the container ends there.
+  Result<std::optional<int>> next_entry(char close, std::string_view eof, std::string_view no_separator);
 
   Position position_at(std::size_t index) const;
   // An error at the last byte read, or at the next byte (the one that was looked at).
