@@ -51,11 +51,12 @@ std::optional<Repetition> repetition_at(std::string_view p, std::size_t at) {
   return Repetition{i + 1 - at, min_zero};
 }
 
-// Whether the pattern has a "|" outside every group and class.
-bool has_top_level_alternation(std::string_view p) {
-  int depth = 0;
+// Walks `p` from `from`, stepping over escapes and bracketed classes, and calls `stop(c)` for
+// every other byte until it returns true. Gives where it stopped, or npos at the end.
+template <class Stop>
+std::size_t find_outside_classes(std::string_view p, std::size_t from, Stop stop) {
   bool in_class = false;
-  for (std::size_t i = 0; i < p.size(); ++i) {
+  for (std::size_t i = from; i < p.size(); ++i) {
     char c = p[i];
     if (c == '\\') {
       ++i;
@@ -65,15 +66,21 @@ bool has_top_level_alternation(std::string_view p) {
       in_class = true;
       if (i + 1 < p.size() && p[i + 1] == '^') ++i;
       if (i + 1 < p.size() && p[i + 1] == ']') ++i;
-    } else if (c == '(') {
-      ++depth;
-    } else if (c == ')') {
-      --depth;
-    } else if (c == '|' && depth == 0) {
-      return true;
+    } else if (stop(c)) {
+      return i;
     }
   }
-  return false;
+  return std::string_view::npos;
+}
+
+// Whether the pattern has a "|" outside every group and class.
+bool has_top_level_alternation(std::string_view p) {
+  int depth = 0;
+  return find_outside_classes(p, 0, [&](char c) {
+           if (c == '(') ++depth;
+           if (c == ')') --depth;
+           return c == '|' && depth == 0;
+         }) != std::string_view::npos;
 }
 
 class Translator {
@@ -353,29 +360,14 @@ class Translator {
     } else {
       inner = at + 1;
     }
+    // The group's closing parenthesis, unless an alternative comes first.
     int depth = 0;
-    bool in_class = false;
-    std::size_t close = std::string_view::npos;
-    for (std::size_t i = inner; i < p_.size() && close == std::string_view::npos; ++i) {
-      char c = p_[i];
-      if (c == '\\') {
-        ++i;
-      } else if (in_class) {
-        if (c == ']') in_class = false;
-      } else if (c == '[') {
-        in_class = true;
-        if (i + 1 < p_.size() && p_[i + 1] == '^') ++i;
-        if (i + 1 < p_.size() && p_[i + 1] == ']') ++i;
-      } else if (c == '(') {
-        ++depth;
-      } else if (c == ')') {
-        if (depth == 0) close = i;
-        --depth;
-      } else if (c == '|' && depth == 0) {
-        return Side::Unknown;
-      }
-    }
-    if (close == std::string_view::npos) return Side::Unknown;
+    const std::size_t close = find_outside_classes(p_, inner, [&](char c) {
+      if (c == '(') ++depth;
+      if (c == ')' && depth-- == 0) return true;
+      return c == '|' && depth == 0;
+    });
+    if (close == std::string_view::npos || p_[close] == '|') return Side::Unknown;
     if (close + 1 < p_.size()) {
       char q = p_[close + 1];
       if (q == '*' || q == '?') return Side::Unknown;
