@@ -2,29 +2,16 @@
 // to its depth (matching runs on a thread with a small stack).
 
 #include <gtest/gtest.h>
-#include <pthread.h>
 
-#include <functional>
 #include <string>
 
 #include "platform/css/selector.h"
+#include "support/small_stack.h"
 
 namespace scrivly::css {
 namespace {
 
-void run_on_small_stack(const std::function<void()>& body) {
-  pthread_attr_t attr;
-  pthread_attr_init(&attr);
-  pthread_attr_setstacksize(&attr, 256 * 1024);
-  pthread_t thread;
-  auto trampoline = [](void* arg) -> void* {
-    (*static_cast<const std::function<void()>*>(arg))();
-    return nullptr;
-  };
-  ASSERT_EQ(pthread_create(&thread, &attr, trampoline, const_cast<std::function<void()>*>(&body)), 0);
-  pthread_join(thread, nullptr);
-  pthread_attr_destroy(&attr);
-}
+using scrivly::testing::run_on_small_stack;
 
 constexpr std::size_t kDepth = 20000;
 

@@ -3,34 +3,19 @@
 // the tree's depth would crash.
 
 #include <gtest/gtest.h>
-#include <pthread.h>
 
 #include <chrono>
-#include <functional>
 #include <string>
 
 #include "platform/html/document.h"
 #include "platform/html/serialize.h"
 #include "platform/html/text.h"
+#include "support/small_stack.h"
 
 namespace scrivly::html {
 namespace {
 
-constexpr std::size_t kSmallStack = 256 * 1024;
-
-void run_on_small_stack(const std::function<void()>& body) {
-  pthread_attr_t attr;
-  pthread_attr_init(&attr);
-  pthread_attr_setstacksize(&attr, kSmallStack);
-  pthread_t thread;
-  auto trampoline = [](void* arg) -> void* {
-    (*static_cast<const std::function<void()>*>(arg))();
-    return nullptr;
-  };
-  ASSERT_EQ(pthread_create(&thread, &attr, trampoline, const_cast<std::function<void()>*>(&body)), 0);
-  pthread_join(thread, nullptr);
-  pthread_attr_destroy(&attr);
-}
+using scrivly::testing::run_on_small_stack;
 
 std::string nested_divs(int depth) {
   std::string html;
