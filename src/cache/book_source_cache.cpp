@@ -29,8 +29,10 @@ AppResult<std::filesystem::path> book_source_cache_path() { return state_file_pa
 AppResult<BookSourceCache> load_book_source_cache() {
   SCRIVLY_TRY_ASSIGN(auto path, book_source_cache_path());
   BookSourceCache cache;
-  if (std::optional<std::string> text = read_state_text(path)) {
-    SCRIVLY_TRY_ASSIGN(cache, parse_state_record<BookSourceCache>(*text));
+  Result<std::optional<std::string>, IoError> text = read_state_text(path);
+  if (!text.ok()) return err(unreadable_state_file(std::move(text).error()));
+  if (*text) {
+    SCRIVLY_TRY_ASSIGN(cache, parse_state_record<BookSourceCache>(**text));
   }
   cache.save_on_drop_ = SaveOnDrop::marked();
   return cache;

@@ -75,9 +75,11 @@ AppResult<std::filesystem::path> history_path() { return state_file_path(kHistor
 
 AppResult<History> load_history() {
   SCRIVLY_TRY_ASSIGN(auto path, history_path());
+  Result<std::optional<std::string>, IoError> text = read_state_text(path);
+  if (!text.ok()) return err(AppError::general(text.error().display()));
   History history;
-  if (std::optional<std::string> text = read_state_text(path)) {
-    AppResult<History> read = parse_state_record<History>(*text);
+  if (*text) {
+    AppResult<History> read = parse_state_record<History>(**text);
     if (!read.ok()) return err(as_general(read.error()));
     history = std::move(read).value();
   }

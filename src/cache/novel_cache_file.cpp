@@ -9,6 +9,7 @@
 
 #include "cache/data_dir.h"
 #include "cache/md5.h"
+#include "cache/state_file.h"
 
 namespace scrivly {
 
@@ -55,7 +56,8 @@ AppResult<std::string> read_novel_cache_text(const std::filesystem::path& path) 
     ssize_t got = ::read(file.fd(), buffer, sizeof buffer);
     if (got < 0) {
       if (errno == EINTR) continue;
-      return err(AppError(IoError::last_os_error()));
+      // Opened but not readable (a folder in the file's place): the reader's failure.
+      return err(unreadable_state_file(IoError::last_os_error()));
     }
     if (got == 0) return text;
     text.append(buffer, static_cast<std::size_t>(got));

@@ -77,24 +77,24 @@ AppResult<std::filesystem::path> state_file_path(std::string_view name) {
   return dir / std::string(name);
 }
 
-std::optional<std::string> read_state_text(const std::filesystem::path& path) {
+Result<std::optional<std::string>, IoError> read_state_text(const std::filesystem::path& path) {
   FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!fd.valid()) return std::nullopt;
-  struct stat status{};
-  if (fstat(fd.get(), &status) != 0 || S_ISDIR(status.st_mode)) return std::nullopt;
+  if (!fd.valid()) return std::optional<std::string>{};
   std::string text;
   char buffer[1 << 16];
   while (true) {
     ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
     if (got < 0) {
       if (errno == EINTR) continue;
-      return std::nullopt;
+      return err(IoError::last_os_error());
     }
     if (got == 0) break;
     text.append(buffer, static_cast<size_t>(got));
   }
-  return text;
+  return std::optional<std::string>(std::move(text));
 }
+
+AppError unreadable_state_file(IoError error) { return AppError(json::Error::io(std::move(error))); }
 
 AppResult<Unit> write_state_text(const std::filesystem::path& path, std::string_view text) {
   TemporaryFile temporary(path);

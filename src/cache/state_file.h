@@ -16,8 +16,13 @@ namespace scrivly {
 // The data directory joined with `name`; data_dir's error as General.
 AppResult<std::filesystem::path> state_file_path(std::string_view name);
 
-// The file's bytes, or nullopt when it cannot be opened (missing, no permission, not a file).
-std::optional<std::string> read_state_text(const std::filesystem::path& path);
+// The file's bytes; nullopt when it cannot be opened (missing, no permission); the system error
+// when it opens but cannot be read (a directory in the file's place).
+Result<std::optional<std::string>, IoError> read_state_text(const std::filesystem::path& path);
+
+// The system error of a state file that opened but could not be read, as the reader of a record
+// reports it: Json carrying the error.
+AppError unreadable_state_file(IoError error);
 
 // Io when the temporary file cannot be created, Json (carrying the system error) when writing,
 // flushing or renaming fails.

@@ -37,8 +37,10 @@ AppResult<std::filesystem::path> tts_config_path() { return state_file_path(kTts
 AppResult<TTSConfig> load_tts_config() {
   SCRIVLY_TRY_ASSIGN(auto path, tts_config_path());
   TTSConfig config;
-  if (std::optional<std::string> text = read_state_text(path)) {
-    SCRIVLY_TRY_ASSIGN(config, parse_state_record<TTSConfig>(*text));
+  Result<std::optional<std::string>, IoError> text = read_state_text(path);
+  if (!text.ok()) return err(unreadable_state_file(std::move(text).error()));
+  if (*text) {
+    SCRIVLY_TRY_ASSIGN(config, parse_state_record<TTSConfig>(**text));
   }
   config.save_on_drop_ = SaveOnDrop::marked();
   return config;

@@ -154,6 +154,16 @@ TEST_F(LocalNovelCacheTest, NeverSavedCacheIsIoAndCreatesOnlyTheFolder) {
   EXPECT_TRUE(std::filesystem::is_empty(local_dir()));
 }
 
+// A folder in the cache file's place opens but cannot be read: that is a read failure (Json), not
+// a missing cache (Io).
+TEST_F(LocalNovelCacheTest, AFolderInTheCacheFilesPlaceFailsAsJson) {
+  std::filesystem::create_directories(*local_novel_cache_path(novel_));
+  AppResult<LocalNovelCache> cache = load_local_novel_cache(novel_);
+  ASSERT_FALSE(cache.ok());
+  EXPECT_EQ(cache.error().kind(), AppError::Kind::Json);
+  EXPECT_EQ(cache.error().display(), "Is a directory (os error 21)");
+}
+
 TEST_F(LocalNovelCacheTest, DeletedNovelFileFailsAsGeneralBeforeAnyFile) {
   ASSERT_TRUE(save_local_novel_cache(sample()).ok());
   std::filesystem::remove(novel_);

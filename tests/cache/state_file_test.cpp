@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 
@@ -24,7 +25,7 @@ TEST(StateFile, WritesPrivateFileAndReadsItBack) {
   auto path = state_file_path("history.json");
   ASSERT_TRUE(path.ok());
   ASSERT_TRUE(write_state_text(*path, "{\n  \"a\": 1\n}").ok());
-  EXPECT_EQ(read_state_text(*path), "{\n  \"a\": 1\n}");
+  EXPECT_EQ(read_state_text(*path).value(), "{\n  \"a\": 1\n}");
   struct stat status{};
   ASSERT_EQ(stat(path->c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 0777, 0600u);
@@ -36,7 +37,7 @@ TEST(StateFile, ReplacesTheWholeFile) {
   auto path = *state_file_path("theme.json");
   ASSERT_TRUE(write_state_text(path, std::string(1000, 'x')).ok());
   ASSERT_TRUE(write_state_text(path, "short").ok());
-  EXPECT_EQ(read_state_text(path), "short");
+  EXPECT_EQ(read_state_text(path).value(), "short");
 }
 
 TEST(StateFile, FailedRenameKeepsTheOldContentAndNoTemporary) {
@@ -54,9 +55,22 @@ TEST(StateFile, FailedRenameKeepsTheOldContentAndNoTemporary) {
 TEST(StateFile, UnopenableFilesReadAsNothing) {
   TempHome home;
   auto dir = home.data();
-  fs::create_directories(dir / "folder.json");
-  EXPECT_EQ(read_state_text(dir / "missing.json"), std::nullopt);
-  EXPECT_EQ(read_state_text(dir / "folder.json"), std::nullopt);
+  fs::create_directories(dir);
+  std::ofstream(dir / "locked.json") << "{}";
+  fs::permissions(dir / "locked.json", fs::perms::none);
+  EXPECT_EQ(read_state_text(dir / "missing.json").value(), std::nullopt);
+  if (geteuid() != 0) {
+    EXPECT_EQ(read_state_text(dir / "locked.json").value(), std::nullopt);
+  }
+}
+
+// A directory opens but cannot be read: that is the system error, not a missing file.
+TEST(StateFile, ADirectoryInTheFilesPlaceIsAReadError) {
+  TempHome home;
+  fs::create_directories(home.data() / "folder.json");
+  auto text = read_state_text(home.data() / "folder.json");
+  ASSERT_FALSE(text.ok());
+  EXPECT_EQ(text.error().display(), "Is a directory (os error 21)");
 }
 
 TEST(StateFile, NoHomeIsAGeneralError) {

@@ -1,5 +1,6 @@
 #include "app/home/home.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "app/dialogs/shortcut_info.h"
@@ -55,8 +56,11 @@ void handle_home_key(const term::Event& event, HomeKeyState& state, const ui::Ro
   } else if (key->is(term::KeyCode::Kind::Up) || key->is_char('k')) {
     state.menu.write([](widgets::ListState& s) { s.selected = s.selected.value_or(0) > 0 ? *s.selected - 1 : 0; });
   } else if (key->is(term::KeyCode::Kind::Down) || key->is_char('j')) {
-    // Past the last entry is brought back when the list is drawn.
-    state.menu.write([](widgets::ListState& s) { s.selected = s.selected ? *s.selected + 1 : 0; });
+    // Stops at the last entry here too (the list also clamps when drawn), so keys that arrive
+    // together before a redraw move as far as the same keys one by one.
+    state.menu.write([](widgets::ListState& s) {
+      s.selected = s.selected ? std::min(*s.selected + 1, kHomeEntryCount - 1) : 0;
+    });
   }
 }
 

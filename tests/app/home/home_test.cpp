@@ -70,6 +70,21 @@ TEST_F(HomeTest, MovesTheSelectionAndStopsAtTheEnds) {
   EXPECT_EQ(highlighted(), 0);
 }
 
+// Keys that arrive together are handled before the next draw: five Downs and one Up still end on
+// "历史记录".
+TEST(HomeKeys, DownsBeforeADrawStopAtTheLastEntry) {
+  HomeKeyState state{ui::State<widgets::ListState>::detached(widgets::ListState{.selected = 0, .offset = 0}),
+                     ui::State<bool>::detached(false)};
+  ui::RouterHandle router;
+  auto press = [&](term::KeyCode code) {
+    handle_home_key(term::Event(term::KeyEvent{code, {}, term::KeyEventKind::Press}), state, router, std::nullopt);
+  };
+  for (int i = 0; i < 5; ++i) press(term::KeyCode::Down());
+  EXPECT_EQ(state.menu.get().selected, std::optional<std::size_t>(3));
+  press(term::KeyCode::Char('k'));
+  EXPECT_EQ(state.menu.get().selected, std::optional<std::size_t>(2));
+}
+
 TEST_F(HomeTest, EnterOpensTheSelectedEntry) {
   const std::vector<const char*> paths{"/select-file", "/book-source", "/select-history", "/theme-setting"};
   for (std::size_t entry = 0; entry < paths.size(); ++entry) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,35 @@ TEST(LoadAppState, FillsEachStateUntilAReaderFails) {
     EXPECT_EQ(states.history.read([](const auto& h) { return h.has_value(); }), c.history_loaded);
     EXPECT_EQ(states.book_sources.read([](const auto& b) { return b.has_value(); }), c.book_sources_loaded);
     EXPECT_TRUE(states.theme.read([](const ThemeConfig& t) { return t == default_theme(); }));
+  }
+}
+
+// A folder in a file's place opens but cannot be read: the system error stops start-up, with the
+// kind of that file's reader; for "theme.json" the default theme stays and start-up goes on.
+TEST(LoadAppState, AFolderInAFilesPlaceIsTheSystemError) {
+  struct FolderCase {
+    const char* file;
+    std::optional<AppError::Kind> kind;
+  };
+  const std::vector<FolderCase> cases{
+      {"history.json", AppError::Kind::General},
+      {"book_sources.json", AppError::Kind::Json},
+      {"tts_config.json", AppError::Kind::Json},
+      {"theme.json", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    testing::TempHome home;
+    fs::create_directories(home.data() / c.file);
+    States states;
+    auto result = load_app_state(states.history, states.book_sources, states.tts_config, states.theme);
+    ASSERT_EQ(result.ok(), !c.kind.has_value());
+    if (c.kind) {
+      EXPECT_EQ(result.error().kind(), *c.kind);
+      EXPECT_EQ(result.error().display(), "Is a directory (os error 21)");
+    } else {
+      EXPECT_TRUE(states.theme.read([](const ThemeConfig& t) { return t == default_theme(); }));
+    }
   }
 }
 

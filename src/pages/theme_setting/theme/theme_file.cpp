@@ -7,9 +7,10 @@ namespace scrivly {
 
 AppResult<ThemeConfig> load_theme_config() {
   SCRIVLY_TRY_ASSIGN(auto path, state_file_path(kThemeFileName));
-  std::optional<std::string> text = read_state_text(path);
-  if (!text) return default_theme();
-  std::optional<ThemeConfig> theme = read_theme_config(*text);
+  // A file that cannot be opened or read, or is not a theme, leaves the default theme.
+  Result<std::optional<std::string>, IoError> text = read_state_text(path);
+  if (!text.ok() || !*text) return default_theme();
+  std::optional<ThemeConfig> theme = read_theme_config(**text);
   return theme ? std::move(*theme) : default_theme();
 }
 
