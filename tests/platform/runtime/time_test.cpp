@@ -43,23 +43,24 @@ Awaitable<std::vector<double>> tick_times(Clock::duration period, Clock::duratio
   co_return ticks;
 }
 
+// Periods are long enough that a busy machine's wake-up delays stay well inside the margins.
 TEST(Interval, FirstTickIsImmediateAndTicksFollowTheSchedule) {
-  const auto ticks = block_on(tick_times(40ms, 0ms));
+  const auto ticks = block_on(tick_times(200ms, 0ms));
   EXPECT_LT(ticks[0], 0.5);
   EXPECT_GE(ticks[1], 1.0);
-  EXPECT_LT(ticks[1], 1.9);
+  EXPECT_LT(ticks[1], 1.5);
   EXPECT_GE(ticks[2], 2.0);
-  EXPECT_LT(ticks[2], 2.9);
+  EXPECT_LT(ticks[2], 2.5);
 }
 
 TEST(Interval, MissedTicksAreSkippedNotMadeUp) {
   // Stalled for 3.5 periods after the first tick: one late tick at once, then the next point
   // of the original schedule (4 periods), not a burst of the three missed ticks.
-  const auto ticks = block_on(tick_times(40ms, 140ms));
+  const auto ticks = block_on(tick_times(200ms, 700ms));
   EXPECT_GE(ticks[1], 3.5);
   EXPECT_LT(ticks[1], 3.95);
   EXPECT_GE(ticks[2], 4.0);
-  EXPECT_LT(ticks[2], 4.9);
+  EXPECT_LT(ticks[2], 4.5);
 }
 
 Awaitable<Clock::time_point> second_scheduled_tick(Clock::time_point start, Clock::duration period) {
@@ -72,7 +73,7 @@ Awaitable<Clock::time_point> second_scheduled_tick(Clock::time_point start, Cloc
 
 TEST(Interval, TicksGiveTheirScheduledTimes) {
   const auto start = Clock::now();
-  EXPECT_EQ(block_on(second_scheduled_tick(start, 40ms)), start + 120ms);
+  EXPECT_EQ(block_on(second_scheduled_tick(start, 200ms)), start + 600ms);
 }
 
 }  // namespace
