@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "platform/ui/headless.h"
@@ -61,20 +62,37 @@ TEST(App, TheSubcommandOpensItsFirstPage) {
 
 TEST(App, AStartUpFailureShowsOnlyTheErrorDialog) {
   testing::TempHome home;
-  write_file(home.data() / "history.json", "{\"local_path\": null, \"histories\": [");
-  ui::HeadlessTerminal term([] { return ui::component<App>({}); }, 80, 24);
-  EXPECT_TRUE(screen_has(term, "┌错误"));
-  EXPECT_TRUE(screen_has(term, "按q退出"));
-  EXPECT_FALSE(screen_has(term, "终端小说阅读器"));
-  const std::string shown = term.text();
-  for (char32_t key : {U'b', U'g', U'i', U'Q'}) term.press_char(key);
-  term.press(term::KeyCode::Esc());
-  EXPECT_EQ(term.text(), shown);
-  EXPECT_FALSE(term.exit_requested());
-  term.press_char('q');
-  EXPECT_TRUE(term.exit_requested());
-  // The book sources were never read, so nothing writes them back.
+  const std::string malformed = "{\"local_path\": null, \"histories\": [";
+  write_file(home.data() / "history.json", malformed);
+  {
+    ui::HeadlessTerminal term([] { return ui::component<App>({}); }, 80, 24);
+    EXPECT_TRUE(screen_has(term, "┌错误"));
+    EXPECT_TRUE(screen_has(term, "按q退出"));
+    EXPECT_FALSE(screen_has(term, "终端小说阅读器"));
+    const std::string shown = term.text();
+    for (char32_t key : {U'b', U'g', U'i', U'Q'}) term.press_char(key);
+    term.press(term::KeyCode::Esc());
+    EXPECT_EQ(term.text(), shown);
+    EXPECT_FALSE(term.exit_requested());
+    term.press_char('q');
+    EXPECT_TRUE(term.exit_requested());
+  }
+  // Once the states are dropped: the book sources were never read and the read-aloud settings
+  // still hold App's starting value, so neither is written; the history file stays as it was.
   EXPECT_FALSE(fs::exists(home.data() / "book_sources.json"));
+  EXPECT_FALSE(fs::exists(home.data() / "tts_config.json"));
+  std::ifstream in(home.data() / "history.json");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), malformed);
+}
+
+// The dialog's message is the display text alone, here the read-aloud settings reader's message
+// with its position.
+TEST(App, TheErrorDialogShowsTheDisplayTextWithoutAPrefix) {
+  testing::TempHome home;
+  write_file(home.data() / "tts_config.json", "{\"volume\": 1, \"volume\": 1}");
+  ui::HeadlessTerminal term([] { return ui::component<App>({}); }, 120, 24);
+  EXPECT_EQ(term.lines()[11], std::string(30, ' ') + "│" + std::string(7, ' ') +
+                                  "duplicate field `volume` at line 1 column 22" + std::string(7, ' ') + "│");
 }
 
 TEST(App, ANoHomeDirectoryShowsTheReadersError) {
