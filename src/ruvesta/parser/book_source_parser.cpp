@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/json/json.h"
+#include "platform/text/utf8.h"
 #include "ruvesta/error/platform/platform_errors.h"
 #include "ruvesta/parser/item_builders.h"
 #include "ruvesta/utils/parse_integer.h"
@@ -46,7 +47,10 @@ rt::Awaitable<EngineResult<std::string>> BookSourceParser::fetch_text(std::strin
   auto request = http_client_.get(std::move(url));
   auto response = co_await std::move(request);
   if (!response) co_return err(std::move(response).error());
-  co_return response->text();
+  // A valid body is the text as it is; only a body with invalid sequences is copied.
+  std::string& body = response->body;
+  if (text::is_valid_utf8(body)) co_return std::move(body);
+  co_return text::decode_utf8_lossy(body);
 }
 
 rt::Awaitable<EngineResult<std::vector<BookListItem>>> BookSourceParser::search_books(std::string key,

@@ -146,6 +146,19 @@ TEST(BookSource, RefusalsNameTheFaultInBothModes) {
       {minimal_with("httpConfig", R"({"header": {"A": 1}})"), "invalid type: integer `1`, expected a string"},
       {minimal_with("httpConfig", R"({"header": ["A"]})"), "invalid type: sequence, expected a map"},
       {minimal_with("ruleToc", "null"), "invalid type: null, expected struct RuleToc"},
+      {minimal_with("lastUpdateTime", "null"), "invalid type: null, expected u64"},
+      {minimal_with("respondTime", "-1"), "invalid value: integer `-1`, expected u64"},
+      {minimal_with("header", "5"), "invalid type: integer `5`, expected a string"},
+      {minimal_with("httpConfig", R"({"timeout": -5})"), "invalid value: integer `-5`, expected u64"},
+      {minimal_with("httpConfig", R"({"rateLimit": "x"})"), R"(invalid type: string "x", expected struct RateLimit)"},
+      {minimal_with("httpConfig", R"({"rateLimit": {"maxCount": 3, "fillDuration": null}})"),
+       "invalid type: null, expected f64"},
+      {minimal_with("httpConfig", "[]"), "invalid length 0, expected struct HttpConfig with 3 elements"},
+      {minimal_with("httpConfig", R"({"rateLimit": [3]})"), "invalid length 1, expected struct RateLimit with 2 elements"},
+      {minimal_with("ruleSearch", R"({"bookList": "", "bookUrl": "", "author": ""})"), "missing field `name`"},
+      {minimal_with("ruleSearch", R"({"bookList": "", "bookUrl": "", "name": "", "author": "", "coverUrl": null})"),
+       "invalid type: null, expected a string"},
+      {minimal_with("ruleExplore", R"(["", "", "", ""])"), "invalid type: sequence, expected struct RuleSearch"},
       {minimal_with("ruleContent", "{}"), "data did not match any variant of untagged enum RuleContent"},
       {minimal_with("exploreUrl", "1"), "invalid type: integer `1`, expected a string"},
       {R"(["a", "b", "c"])", "invalid length 3, expected struct BookSource with 15 elements"},
@@ -182,6 +195,43 @@ TEST(BookSource, ARepeatedKeyFailsInTextButTheLastValueWinsInAParsedValue) {
   ASSERT_FALSE(from_text.ok());
   EXPECT_EQ(from_text.error().display(), "duplicate field `searchUrl` at line 12 column 13");
   EXPECT_EQ(read_value(text).search_url, "/later");
+}
+
+TEST(BookSource, AParsedValueIsReadInTheByteOrderOfItsKeys) {
+  nlohmann::ordered_json object = {{"searchUrl", 1}};
+  const nlohmann::ordered_json minimal = nlohmann::ordered_json::parse(samples::kMinimalSource);
+  for (const auto& [key, value] : minimal.items()) {
+    if (key != "searchUrl") object[key] = value;
+  }
+  object["bookSourceName"] = 2;
+  EXPECT_EQ(json::from_text<BookSource>(object.dump()).error().message(), "invalid type: integer `1`, expected a string")
+      << "text order: searchUrl comes first";
+  EXPECT_EQ(json::from_value<BookSource>(nlohmann::json::parse(object.dump())).error().message(),
+            "invalid type: integer `2`, expected a string")
+      << "key order: bookSourceName sorts before searchUrl";
+}
+
+TEST(BookSource, NestedSettingsAlsoReadFromArrays) {
+  const BookSource source = read_text(minimal_with("httpConfig", R"([5, {"A": "b"}, [3, 0.5]])"));
+  EXPECT_EQ(source.http_config,
+            (HttpConfig{5, std::map<std::string, std::string>{{"A", "b"}}, RateLimit{3, 0.5}}));
+  EXPECT_EQ(read_value(minimal_with("httpConfig", "[null, null, null]")).http_config, HttpConfig{});
+  EXPECT_NE(json::from_text<BookSource>(minimal_with("httpConfig", "[null, null, null, null]")).error().message(), "")
+      << "surplus elements";
+
+  nlohmann::ordered_json as_array = nlohmann::ordered_json::array();
+  const nlohmann::ordered_json written = nlohmann::ordered_json::parse(json::to_text(source).value());
+  for (const auto& [key, value] : written.items()) as_array.push_back(value);
+  EXPECT_EQ(read_text(as_array.dump()), source);
+  as_array.push_back("surplus");
+  EXPECT_FALSE(json::from_text<BookSource>(as_array.dump()).ok());
+  EXPECT_FALSE(json::from_value<BookSource>(nlohmann::json::parse(as_array.dump())).ok());
+}
+
+TEST(BookSource, AFaultInTheSearchRulesNamesItsPlaceInText) {
+  auto read = json::from_text<BookSource>(minimal_with("ruleSearch", R"({"bookList": "", "bookUrl": "", "author": ""})"));
+  ASSERT_FALSE(read.ok());
+  EXPECT_TRUE(read.error().position().has_value()) << read.error().display();
 }
 
 TEST(BookSource, UnknownKeysAreSkippedAndNotWrittenBack) {

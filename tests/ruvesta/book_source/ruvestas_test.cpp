@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/json/json.h"
 #include "ruvesta/book_source/sample_sources.h"
 
 namespace scrivly::ruvesta {
@@ -40,6 +41,17 @@ TEST(Ruvestas, AnArrayKeepsTheElementsThatRead) {
   ASSERT_TRUE(sources.ok());
   EXPECT_EQ(names(*sources), (std::vector<std::string>{"a", "b"}));
   EXPECT_TRUE(ruvestas(nlohmann::json::array())->empty());
+
+  nlohmann::json written = nlohmann::json::parse(json::to_text(ruvestas(source_named("c"))->front()).value());
+  nlohmann::json in_key_order = nlohmann::json::array();
+  for (const char* key : {"bookSourceGroup", "bookSourceName", "bookSourceUrl", "lastUpdateTime", "searchUrl",
+                          "exploreUrl", "ruleExploreItem", "header", "respondTime", "httpConfig", "ruleBookInfo",
+                          "ruleContent", "ruleExplore", "ruleSearch", "ruleToc"}) {
+    in_key_order.push_back(written.at(key));
+  }
+  auto from_array = ruvestas(nlohmann::json::array({in_key_order}));
+  ASSERT_TRUE(from_array.ok());
+  EXPECT_EQ(names(*from_array), std::vector<std::string>{"c"}) << "an element in the array form";
 }
 
 TEST(Ruvestas, OtherValuesAreRefused) {

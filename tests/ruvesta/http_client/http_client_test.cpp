@@ -88,6 +88,12 @@ TEST(EngineHttpClient, TheHeaderTextReplacesTheHeaderMapWhole) {
   EXPECT_FALSE(contains(headers, "X-Map")) << headers;
   EXPECT_TRUE(contains(headers, "<li>accept=*/*</li>")) << headers;
   EXPECT_FALSE(contains(headers, "User-Agent")) << headers;
+
+  source.header = "{}";
+  source.http_config.header = std::map<std::string, std::string>{{"bad name", "v"}, {"X-Map", "map"}};
+  headers = fetch_text(make_client(source), "/headers");
+  EXPECT_FALSE(contains(headers, "X-Map")) << "an empty header text still replaces the map: " << headers;
+  EXPECT_TRUE(contains(headers, "<li>accept=*/*</li>")) << headers;
 }
 
 TEST(EngineHttpClient, RefusesHeadersThatCannotBeSent) {

@@ -23,6 +23,16 @@ TEST_F(BookOperations, BookDetailsThenTheirTableOfContents) {
   ASSERT_TRUE(chapters.ok()) << chapters.error().display();
   EXPECT_EQ(*chapters, (std::vector<Chapter>{{"第1章", "/chapter/1"}, {"第2章", "/chapter/2"}, {"第3章", "/chapter/3"}}));
   EXPECT_EQ(site.requests(), (Requests{"/book/1", "/book/1/toc"}));
+  EXPECT_NE(parser.temp()->find("<h1>斗罗大陆</h1>"), std::string::npos) << "a fetched table of contents is not kept";
+}
+
+TEST_F(BookOperations, EachFetchedBookPageReplacesTheKeptOne) {
+  BookSourceParser parser = this->parser();
+  ASSERT_TRUE(run(parser.get_book_info("/book/1")).ok());
+  ASSERT_TRUE(run(parser.get_book_info("/book/2")).ok());
+  EXPECT_NE(parser.temp()->find("<h1>短篇</h1>"), std::string::npos);
+  EXPECT_FALSE(run(parser.get_book_info("http://127.0.0.1:1/book")).ok());
+  EXPECT_NE(parser.temp()->find("<h1>短篇</h1>"), std::string::npos) << "a page that was not fetched keeps the last one";
 }
 
 TEST_F(BookOperations, ATocUrlThatIsNotFetchedMeansTheKeptBookPage) {

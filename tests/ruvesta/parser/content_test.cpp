@@ -32,6 +32,16 @@ TEST_F(Content, PagedChapterReadsTheFirstPageThenStartToEnd) {
   EXPECT_EQ(site.requests(), (Requests{"/chapter/paged/1", "/chapter/paged/2", "/chapter/paged/3", "/chapter/paged/4"}));
 }
 
+TEST_F(Content, TheEndComesFromTheFirstPageAndEachNextAddressFromThePageJustRead) {
+  // The later pages say their last number is 0, and their content differs from the first page's.
+  BookSourceParser parser = paged_parser(2, "/chapter/marked?from={{@css:#content@text}}&i={{index}}&last=0");
+  auto text = run(parser.get_content("/chapter/paged/1"));
+  ASSERT_TRUE(text.ok()) << text.error().display();
+  EXPECT_EQ(*text, "第1页  正文  正文  正文");
+  EXPECT_EQ(site.requests(), (Requests{"/chapter/paged/1", "/chapter/marked?from=第1页&i=2&last=0",
+                                       "/chapter/marked?from=正文&i=3&last=0", "/chapter/marked?from=正文&i=4&last=0"}));
+}
+
 TEST_F(Content, AStartAboveTheEndReadsTheFirstPageAlone) {
   BookSourceParser parser = paged_parser(5, "$.never");
   auto text = run(parser.get_content("/chapter/paged/1"));

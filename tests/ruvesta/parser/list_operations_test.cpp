@@ -21,6 +21,26 @@ TEST_F(ListOperations, SearchFillsTheTemplateAndReadsEachBook) {
   EXPECT_EQ(site.requests(), Requests{"/search?n=20&p=2&q=斗罗"}) << "the keyword goes in unchanged";
 }
 
+TEST_F(ListOperations, EachOperationFillsItsOwnVariablesOnly) {
+  // A template name that is no variable is a rule over the empty content: the empty text.
+  const std::string all = "k={{key}}&p={{page}}&n={{page_size}}&i={{index}}";
+  BookSourceParser parser = parser_with([&all](nlohmann::json& source) { source["searchUrl"] = "/search?" + all; });
+  ASSERT_TRUE(run(parser.search_books("斗 罗", 4294967295u, 0)).ok());
+  ASSERT_TRUE(run(parser.explore_books("/category/dushi/{{page}}?" + all, 7, 30)).ok());
+  EXPECT_EQ(site.requests(), (Requests{"/search?i=&k=斗 罗&n=0&p=4294967295", "/category/dushi/7?i=&k=&n=30&p=7"}));
+}
+
+TEST_F(ListOperations, PagesAreReadAsUtf8WithInvalidBytesReplaced) {
+  BookSourceParser parser = this->parser();
+  for (const auto& [key, name] : {std::pair<std::string, std::string>{"%FF", "\uFFFD 1"}, {"%E6%96", "\uFFFD 1"},
+                                  {"%E6%96%97", "斗 1"}}) {
+    auto books = run(parser.search_books(key, 1, 1));
+    ASSERT_TRUE(books.ok()) << key;
+    ASSERT_FALSE(books->empty()) << key;
+    EXPECT_EQ(books->front().info.name, name) << key;
+  }
+}
+
 TEST_F(ListOperations, SearchLeavesOutTheElementsWhoseRulesFail) {
   BookSourceParser parser = parser_with([this](nlohmann::json& source) { source = testing::json_source_json(site.base_url()); });
   auto books = run(parser.search_books("k", 1, 10));

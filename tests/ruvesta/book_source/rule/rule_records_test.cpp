@@ -76,11 +76,36 @@ TEST(RuleSearch, RefusesMissingKeysInOrderAndNullRules) {
       {R"({"bookList": "", "bookUrl": "", "name": "", "author": "", "coverUrl": null})",
        "invalid type: null, expected a string"},
       {R"(["", "", "", ""])", "invalid type: sequence, expected struct RuleSearch"},
+      {R"({"name": 1, "bookUrl": "", "author": ""})", "missing field `bookList`"},
+      {R"({"name": 1, "bookList": "", "bookUrl": "", "author": ""})", "invalid type: integer `1`, expected a string"},
+      {R"({"bookList": "", "bookUrl": "", "name": "", "Author": ""})", "missing field `author`"},
   });
   EXPECT_EQ(text_outcome<RuleSearch>(R"({"bookList": "", "bookUrl": "", "name": "", "name": "", "author": ""})"),
             "duplicate field `name`");
   EXPECT_EQ(text_outcome<RuleSearch>(R"({"bookList": "", "bookList": "", "bookUrl": "", "name": 1, "author": ""})"),
             "duplicate field `bookList`");
+}
+
+// In text a key given twice in one record object fails; a parsed value kept only its last value.
+template <class T>
+void expect_repeat(const std::string& text, const std::string& duplicate, const T& last) {
+  EXPECT_EQ(text_outcome<T>(text), duplicate) << text;
+  auto from_value = json::from_value<T>(nlohmann::json::parse(text));
+  ASSERT_TRUE(from_value.ok()) << text;
+  EXPECT_EQ(*from_value, last) << text;
+}
+
+TEST(RuleRecords, ARepeatedKeyFailsInTextAndKeepsTheLastValueInAParsedValue) {
+  expect_repeat(R"({"name": "a", "author": "", "name": "b"})", "duplicate field `name`",
+                RuleBookInfo{"b", "", "", "", "", "", "", ""});
+  expect_repeat(R"({"chapterList": "a", "chapterName": "", "chapterUrl": "", "chapterList": "b"})",
+                "duplicate field `chapterList`", RuleToc{"b", "", ""});
+  expect_repeat(R"({"title": "a", "url": "u", "title": "b"})", "duplicate field `title`", RuleExploreItem{"b", "u"});
+  expect_repeat(R"({"bookList": "", "bookUrl": "", "name": "", "author": "", "coverUrl": "a", "coverUrl": "b"})",
+                "duplicate field `coverUrl`", RuleSearch{"", "", RuleBookInfo{"", "", "b", "", "", "", "", ""}});
+  EXPECT_EQ(text_outcome<RuleSearch>(R"({"bookList": "", "bookUrl": "", "name": "", "author": "", "x": 1, "x": 2})"),
+            "ok")
+      << "keys of other records may repeat";
 }
 
 TEST(RuleBookInfo, ReadsObjectsAndArraysWithOptionalRulesEmpty) {
@@ -95,7 +120,12 @@ TEST(RuleBookInfo, ReadsObjectsAndArraysWithOptionalRulesEmpty) {
       {R"({"name": "a", "author": "b", "coverUrl": null})", "invalid type: null, expected a string"},
       {R"({"name": "a"})", "missing field `author`"},
       {R"("name")", R"(invalid type: string "name", expected struct RuleBookInfo)"},
+      {R"(["a", null])", "invalid type: null, expected a string"},
+      {"[]", "invalid length 0, expected struct RuleBookInfo with 8 elements"},
   });
+  EXPECT_EQ(read_ok<RuleBookInfo>(R"(["a", "b", "c", "d", "e", "f", "g", "h"])").word_count, "h");
+  EXPECT_NE(text_outcome<RuleBookInfo>(R"(["a", "b", "c", "d", "e", "f", "g", "h", "i"])"), "ok") << "nine texts";
+  EXPECT_NE(value_outcome<RuleBookInfo>(R"(["a", "b", "c", "d", "e", "f", "g", "h", "i"])"), "ok");
 }
 
 TEST(RuleToc, NeedsAllThreeRules) {
@@ -116,7 +146,9 @@ TEST(RuleExploreItem, ReadsBothFormsAndWritesTitleThenUrl) {
   expect_refusals<RuleExploreItem>({
       {R"(["t"])", "invalid length 1, expected struct RuleExploreItem with 2 elements"},
       {R"({"title": "t"})", "missing field `url`"},
+      {R"({"title": null, "url": "u"})", "invalid type: null, expected a string"},
   });
+  EXPECT_NE(text_outcome<RuleExploreItem>(R"(["t", "u", "x"])"), "ok") << "surplus elements";
   EXPECT_EQ(compact(RuleExploreItem{"t", "u"}), R"({"title":"t","url":"u"})");
 }
 
@@ -140,6 +172,10 @@ TEST(RuleContent, TellsItsFormsApartByTheKeysPresent) {
        R"({"content":"c"})"},
       {R"({"content": "c", "nextContentUrl": "n", "start": 1})", RuleContentOne{"c"}, R"({"content":"c"})"},
       {R"({"content": ""})", RuleContentOne{""}, R"({"content":""})"},
+      {R"({"content": "c", "nextContentUrl": "n", "start": 1.0, "end": "e"})", RuleContentOne{"c"},
+       R"({"content":"c"})"},
+      {R"({"content": "c", "nextContentUrl": null, "start": 1, "end": "e"})", RuleContentOne{"c"}, R"({"content":"c"})"},
+      {R"({"content": "c", "nextContentUrl": "n", "start": 1, "end": 2})", RuleContentOne{"c"}, R"({"content":"c"})"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -154,7 +190,15 @@ TEST(RuleContent, TellsItsFormsApartByTheKeysPresent) {
       {R"("content")", no_variant},
       {R"(["c", "n", 1, "e"])", no_variant},
       {"null", no_variant},
+      {R"({"content": null})", no_variant},
+      {R"({"content": null, "nextContentUrl": "n", "start": 1, "end": "e"})", no_variant},
+      {R"({"nextContentUrl": "n", "start": 1, "end": "e"})", no_variant},
   });
+  const std::string repeated_start = R"({"content": "c", "nextContentUrl": "n", "start": 1, "start": 2, "end": "e"})";
+  EXPECT_EQ(compact(json::from_text<RuleContent>(repeated_start).value()), R"({"content":"c"})")
+      << "in text a repeated key rules out the paged form";
+  EXPECT_EQ(json::from_value<RuleContent>(nlohmann::json::parse(repeated_start)).value(),
+            RuleContent(RuleContentMore{"c", "n", 2, "e"}));
   EXPECT_EQ(text_outcome<RuleContent>(R"({"content": "a", "content": "b"})"), no_variant) << "a repeated key";
 }
 
