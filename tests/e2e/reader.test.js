@@ -74,6 +74,21 @@ test('the home page opens each menu entry, b and g move, i shows the help, q qui
   }
 });
 
+test('menu keys that arrive together move as far as the same keys one by one', { skip }, async () => {
+  const session = await startReader();
+  try {
+    await session.waitForText(TITLE);
+    session.type('jjjjjk');  // one write: five Downs stop at the last entry, one Up goes back one
+    await sleep(200);
+    session.sendKeys('Enter');
+    await session.waitForText(MENU[2].page);
+    session.sendKeys('q');
+    await assertTerminalGivenBack(session);
+  } finally {
+    session.close();
+  }
+});
+
 test('the data directory is created and the reader starts on a first run', { skip }, async () => {
   const home = makeHome();
   const session = await startReader([], { home });
