@@ -72,6 +72,10 @@ TEST(WarningModal, AnErrorDialogInTheMiddleOfTheDimmedScreen) {
   EXPECT_EQ(border.fg, *theme.errorModal.border.fg);
   EXPECT_FALSE(border.modifier.contains(Modifier::DIM));
   EXPECT_TRUE(term.buffer().at(0, 0).modifier.contains(Modifier::DIM));
+  // The message takes no style of the theme: not the dialog kind's text colour.
+  const auto& message = term.buffer().at(21, 5);
+  EXPECT_EQ(message.symbol, "加");
+  EXPECT_NE(message.fg, *theme.errorModal.text.fg);
 }
 
 TEST(WarningModal, AWarningDialogHasItsOwnTitleAndHint) {

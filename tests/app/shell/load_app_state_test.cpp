@@ -89,6 +89,25 @@ TEST(LoadAppState, AFolderInAFilesPlaceIsTheSystemError) {
   }
 }
 
+// Every state file may hold its record as an array of the values in key order.
+TEST(LoadAppState, RecordsGivenAsArraysAreRead) {
+  testing::TempHome home;
+  fs::create_directories(home.data());
+  std::ofstream(home.data() / "history.json") << R"(["/books", []])";
+  std::ofstream(home.data() / "book_sources.json") << "[[]]";
+  std::ofstream(home.data() / "tts_config.json") << R"([0.5, 2, "Zm009", true])";
+  States states;
+  auto result = load_app_state(states.history, states.book_sources, states.tts_config, states.theme);
+  ASSERT_TRUE(result.ok()) << result.error().display();
+  EXPECT_TRUE(states.history.read([](const std::optional<History>& h) {
+    return h && h->local_path == fs::path("/books") && h->histories.empty();
+  }));
+  EXPECT_TRUE(states.book_sources.read([](const auto& b) { return b && b->book_sources.empty(); }));
+  EXPECT_TRUE(states.tts_config.read([](const TTSConfig& c) {
+    return c.volume == 0.5f && c.speed == 2.0f && c.voice == TTSVoice::Zm009 && c.auto_play;
+  }));
+}
+
 TEST(LoadAppState, ReadsASavedTheme) {
   testing::TempHome home;
   ThemeConfig red = from_colors(ThemeColors{.primaryColor = Color::Red});
