@@ -90,6 +90,25 @@ TEST_F(BookOperations, ChaptersWhoseRulesFailAreLeftOut) {
       << "the third entry has no name";
 }
 
+TEST_F(BookOperations, BookRulesRunInFieldOrder) {
+  // A rule sees what an earlier one stored, not what a later one will.
+  BookSourceParser stored_before = parser_with([](nlohmann::json& source) {
+    source["ruleBookInfo"]["name"] = "@put:{early:@css:h1@text}@css:h1@text";
+    source["ruleBookInfo"]["wordCount"] = "@get:{early}{{ }}";
+  });
+  auto info = run(stored_before.get_book_info("/book/1"));
+  ASSERT_TRUE(info.ok()) << info.error().display();
+  EXPECT_EQ(info->word_count, "斗罗大陆");
+
+  BookSourceParser stored_after = parser_with([](nlohmann::json& source) {
+    source["ruleBookInfo"]["author"] = "@get:{late}{{ }}";
+    source["ruleBookInfo"]["intro"] = "@put:{late:@css:h1@text}@css:.intro@text";
+  });
+  auto failed = run(stored_after.get_book_info("/book/1"));
+  ASSERT_FALSE(failed.ok());
+  EXPECT_EQ(failed.error().display(), "the value of key late is not found");
+}
+
 TEST_F(BookOperations, StoredValuesLastFromOneOperationToTheNext) {
   BookSourceParser parser = parser_with([](nlohmann::json& source) {
     source["ruleSearch"]["name"] = "@put:{bid:@css:a@href}@css:a.title@text";

@@ -30,6 +30,13 @@ TEST_F(ListOperations, EachOperationFillsItsOwnVariablesOnly) {
   EXPECT_EQ(site.requests(), (Requests{"/search?i=&k=斗 罗&n=0&p=4294967295", "/category/dushi/7?i=&k=&n=30&p=7"}));
 }
 
+TEST_F(ListOperations, AnAddressWithoutATemplateIsARuleOverTheEmptyContent) {
+  BookSourceParser parser = parser_with([](nlohmann::json& source) { source["searchUrl"] = "/search?q=x"; });
+  ASSERT_TRUE(run(parser.search_books("k", 1, 1)).ok());
+  ASSERT_TRUE(run(parser.explore_books("/category/dushi/1", 1, 1)).ok());
+  EXPECT_EQ(site.requests(), (Requests{"/", "/"})) << "the rules give the empty text: the base followed by /";
+}
+
 TEST_F(ListOperations, PagesAreReadAsUtf8WithInvalidBytesReplaced) {
   BookSourceParser parser = this->parser();
   for (const auto& [key, name] : {std::pair<std::string, std::string>{"%FF", "\uFFFD 1"}, {"%E6%96", "\uFFFD 1"},

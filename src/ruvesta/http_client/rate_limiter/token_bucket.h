@@ -30,6 +30,8 @@ class TokenBucket {
   rt::Awaitable<void> acquire() const;
 
   std::size_t available_tokens() const { return semaphore_->available_permits(); }
+  // Requests waiting in line for a token.
+  std::size_t waiting_requests() const { return semaphore_->waiter_count(); }
 
  private:
   // Cancels the refill task when the last copy of the bucket goes.

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "platform/runtime/task.h"
 
@@ -56,6 +58,34 @@ TEST(TokenBucket, AWaiterDroppedBeforeItIsServedTakesNothing) {
   waiter.abort();
   EXPECT_FALSE(rt::block_on(waiter.join()).ok()) << "cancelled while waiting";
   EXPECT_TRUE(eventually_holds(bucket, 1, 2000ms)) << "the refilled token is still there";
+}
+
+TEST(TokenBucket, WaitersAreServedInArrivalOrder) {
+  const TokenBucket bucket = make_bucket(1, 0.05);
+  rt::block_on(bucket.acquire());
+  std::mutex mutex;
+  std::vector<int> served;
+  std::vector<rt::JoinHandle<void>> waiters;
+  for (int i = 0; i < 4; ++i) {
+    waiters.push_back(rt::spawn([](TokenBucket bucket, int id, std::mutex& mutex, std::vector<int>& served)
+                                    -> rt::Awaitable<void> {
+      auto token = bucket.acquire();
+      co_await std::move(token);
+      std::lock_guard lock(mutex);
+      served.push_back(id);
+    }(bucket, i, mutex, served)));
+    // Each one in line (or served) before the next comes.
+    auto in_line_or_served = [&] {
+      std::lock_guard lock(mutex);
+      return bucket.waiting_requests() + served.size();
+    };
+    const auto until = std::chrono::steady_clock::now() + 2s;
+    while (in_line_or_served() < static_cast<std::size_t>(i + 1) && std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(1ms);
+    }
+  }
+  for (auto& waiter : waiters) EXPECT_TRUE(rt::block_on(waiter.join()).ok());
+  EXPECT_EQ(served, (std::vector<int>{0, 1, 2, 3}));
 }
 
 TEST(TokenBucket, FillPeriodsHaveNanosecondResolution) {
