@@ -11,17 +11,37 @@ namespace scrivly::ruvesta {
 
 namespace {
 
-// Adds a token at every tick while the bucket holds fewer than `capacity`, until cancelled.
-// Only this task adds tokens, so reading the count and adding one need not be one step.
+// The first point of the schedule start, start + period, ... that lies after `now`.
+rt::Clock::time_point next_point(rt::Clock::time_point start, rt::Clock::duration period, rt::Clock::time_point now) {
+  if (now < start) return start;
+  return start + ((now - start) / period + 1) * period;
+}
+
+// Adds a token at each point of the schedule that began at construction while the bucket holds
+// fewer than `capacity`, until cancelled. The ticks of a full bucket would add nothing, so it
+// sleeps instead until a token is taken, then goes on at the next point of the schedule. Only
+// this task adds tokens, so reading the count and adding one need not be one step.
 rt::Awaitable<void> refill(std::shared_ptr<rt::Semaphore> semaphore, std::size_t capacity,
-                           rt::CancellationToken cancel, rt::Interval interval) {
+                           rt::CancellationToken cancel, rt::Waker taken, rt::Clock::time_point start,
+                           rt::Clock::duration period) {
   while (true) {
-    auto cancelled = cancel.cancelled();
-    auto tick = interval.tick();
-    auto race = rt::select(std::move(cancelled), std::move(tick));
-    auto outcome = co_await std::move(race);
-    if (outcome.index() == 0) co_return;
-    if (semaphore->available_permits() < capacity) semaphore->add_permits(1);
+    if (semaphore->available_permits() >= capacity) {
+      auto cancelled = cancel.cancelled();
+      auto woken = taken.wait();
+      auto race = rt::select(std::move(cancelled), std::move(woken));
+      auto outcome = co_await std::move(race);
+      if (outcome.index() == 0) co_return;
+      continue;
+    }
+    rt::Interval interval(next_point(start, period, rt::Clock::now()), period);
+    while (semaphore->available_permits() < capacity) {
+      auto cancelled = cancel.cancelled();
+      auto tick = interval.tick();
+      auto race = rt::select(std::move(cancelled), std::move(tick));
+      auto outcome = co_await std::move(race);
+      if (outcome.index() == 0) co_return;
+      semaphore->add_permits(1);
+    }
   }
 }
 
@@ -46,19 +66,20 @@ EngineResult<TokenBucket> TokenBucket::create(const RateLimit& limit) {
   const auto capacity = static_cast<std::size_t>(limit.max_count);
   auto semaphore = std::make_shared<rt::Semaphore>(capacity);
   auto stopper = std::make_shared<RefillStopper>();
-  // The schedule begins now, with a full bucket: its first tick would add nothing, so it is
-  // passed over here rather than left to race the first requests once the task runs.
-  const auto tick_period = std::chrono::duration_cast<rt::Clock::duration>(period);
-  rt::Interval interval(rt::Clock::now() + tick_period, tick_period);
-  rt::spawn(refill(semaphore, capacity, stopper->token, interval));
-  return TokenBucket(std::move(semaphore), std::move(stopper));
+  rt::Waker taken;
+  // The schedule begins now, with a full bucket: its first point adds nothing.
+  rt::spawn(refill(semaphore, capacity, stopper->token, taken, rt::Clock::now(),
+                   std::chrono::duration_cast<rt::Clock::duration>(period)));
+  return TokenBucket(std::move(semaphore), std::move(taken), std::move(stopper));
 }
 
 rt::Awaitable<void> TokenBucket::acquire() const {
   std::shared_ptr<rt::Semaphore> semaphore = semaphore_;
+  rt::Waker taken = taken_;
   auto waiting = semaphore->acquire(1);
   rt::SemaphorePermit permit = co_await std::move(waiting);
   permit.forget();
+  taken.wake();
 }
 
 }  // namespace scrivly::ruvesta

@@ -1,6 +1,6 @@
 #pragma once
 // A token bucket over a fair semaphore: it starts full with `maxCount` tokens and a refill task
-// adds one token every `fillDuration` seconds while it holds fewer. Copies share the tokens and
+// adds one token every `fillDuration` seconds while it holds fewer (a full bucket costs nothing). Copies share the tokens and
 // the refill task; the task ends when the last copy is gone.
 
 #include <chrono>
@@ -10,6 +10,7 @@
 #include "platform/runtime/cancellation_token.h"
 #include "platform/runtime/runtime.h"
 #include "platform/runtime/semaphore.h"
+#include "platform/runtime/waker.h"
 #include "ruvesta/book_source/rate_limit.h"
 #include "ruvesta/error/book_source_error.h"
 
@@ -40,10 +41,11 @@ class TokenBucket {
     ~RefillStopper() { token.cancel(); }
   };
 
-  TokenBucket(std::shared_ptr<rt::Semaphore> semaphore, std::shared_ptr<RefillStopper> stopper)
-      : semaphore_(std::move(semaphore)), stopper_(std::move(stopper)) {}
+  TokenBucket(std::shared_ptr<rt::Semaphore> semaphore, rt::Waker taken, std::shared_ptr<RefillStopper> stopper)
+      : semaphore_(std::move(semaphore)), taken_(std::move(taken)), stopper_(std::move(stopper)) {}
 
   std::shared_ptr<rt::Semaphore> semaphore_;
+  rt::Waker taken_;  // wakes the refill task of a full bucket when a token is taken
   std::shared_ptr<RefillStopper> stopper_;
 };
 

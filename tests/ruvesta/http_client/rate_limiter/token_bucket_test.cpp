@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ctime>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -86,6 +87,18 @@ TEST(TokenBucket, WaitersAreServedInArrivalOrder) {
   }
   for (auto& waiter : waiters) EXPECT_TRUE(rt::block_on(waiter.join()).ok());
   EXPECT_EQ(served, (std::vector<int>{0, 1, 2, 3}));
+}
+
+TEST(TokenBucket, AFullBucketCostsNoProcessorTime) {
+  const TokenBucket bucket = make_bucket(2, 1e-6);
+  const std::clock_t start = std::clock();
+  std::this_thread::sleep_for(500ms);
+  const double cpu_seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+  EXPECT_LT(cpu_seconds, 0.1) << "a refill task that ticked every microsecond would keep a thread busy";
+
+  rt::block_on(bucket.acquire());
+  rt::block_on(bucket.acquire());
+  EXPECT_TRUE(eventually_holds(bucket, 2, 2000ms)) << "taking tokens wakes the refill";
 }
 
 TEST(TokenBucket, FillPeriodsHaveNanosecondResolution) {
