@@ -17,6 +17,9 @@ struct CtrlCCase {
   bool is_ctrl_c;
 };
 
+// Keeps the test names short and stable (gtest would otherwise list the case's bytes).
+void PrintTo(const CtrlCCase& c, std::ostream* out) { *out << c.name; }
+
 class CtrlCTable : public ::testing::TestWithParam<CtrlCCase> {};
 
 TEST_P(CtrlCTable, OnlyAPressOfCWithExactlyControl) {
