@@ -7,6 +7,7 @@
 
 #include "platform/base/io_error.h"
 #include "platform/base/result.h"
+#include "platform/json/error.h"
 #include "ruvesta/error/faults.h"
 
 namespace scrivly::ruvesta {
@@ -16,12 +17,12 @@ enum class BookSourceErrorKind : std::uint8_t { Json, Http, Regex, JsonPath, IO,
 
 class BookSourceError {
  public:
-  using Payload = std::variant<JsonFault, HttpFault, RegexFault, JsonPathFault, IoError, IntParseError,
+  using Payload = std::variant<json::Error, HttpFault, RegexFault, JsonPathFault, IoError, IntParseError,
                                OtherMessage, WarningMessage>;
 
   explicit BookSourceError(Payload payload) : payload_(std::move(payload)) {}
 
-  static BookSourceError json(JsonFault fault) { return BookSourceError(std::move(fault)); }
+  static BookSourceError json(json::Error fault) { return BookSourceError(std::move(fault)); }
   static BookSourceError http(std::string text) { return BookSourceError(HttpFault{FacilityFault::from_text(std::move(text))}); }
   static BookSourceError regex(std::string text) { return BookSourceError(RegexFault{FacilityFault::from_text(std::move(text))}); }
   static BookSourceError json_path(std::string text) { return BookSourceError(JsonPathFault{FacilityFault::from_text(std::move(text))}); }

@@ -6,20 +6,6 @@
 
 namespace scrivly::ruvesta {
 
-std::string JsonFault::display() const {
-  if (!position) return message;
-  return message + " at line " + std::to_string(position->line) + " column " + std::to_string(position->column);
-}
-
-std::string JsonFault::debug() const {
-  std::string out = "Error(" + debug_quote(message);
-  if (position) {
-    out += ", line: " + std::to_string(position->line) + ", column: " + std::to_string(position->column);
-  }
-  out += ")";
-  return out;
-}
-
 FacilityFault FacilityFault::from_text(std::string text) {
   std::string quoted = debug_quote(text);
   return FacilityFault{std::move(text), std::move(quoted)};

@@ -8,23 +8,6 @@
 
 namespace scrivly::ruvesta {
 
-// Where a JSON reader stopped (1-based).
-struct JsonPosition {
-  std::uint64_t line = 0;
-  std::uint64_t column = 0;
-  friend bool operator==(const JsonPosition&, const JsonPosition&) = default;
-};
-
-// A JSON reader's error. Display: the message, then " at line L column C" when the position is known.
-struct JsonFault {
-  std::string message;
-  std::optional<JsonPosition> position;
-
-  std::string display() const;
-  // Error("message", line: L, column: C), or Error("message") without a position.
-  std::string debug() const;
-};
-
 // An error of a facility that words its own display and debug texts (HTTP client, regex engine,
 // JSONPath engine).
 struct FacilityFault {

@@ -2,10 +2,6 @@
 
 namespace scrivly::ruvesta {
 
-BookSourceError from_json_document_error(const jsonpath::DocumentError& error) {
-  return BookSourceError::json(JsonFault{error.message, JsonPosition{error.line, error.column}});
-}
-
 BookSourceError from_regex_error(const regex::RegexError& error) {
   return BookSourceError(RegexFault{FacilityFault{error.display(), error.debug()}});
 }
@@ -14,11 +10,7 @@ BookSourceError from_json_path_error(const jsonpath::JsonPathError& error) {
   return BookSourceError(JsonPathFault{FacilityFault{error.display(), error.debug()}});
 }
 
-BookSourceError from_json_error(const json::Error& error) {
-  std::optional<JsonPosition> position;
-  if (error.position()) position = JsonPosition{error.position()->line, error.position()->column};
-  return BookSourceError::json(JsonFault{error.message(), position});
-}
+BookSourceError from_json_error(const json::Error& error) { return BookSourceError::json(error); }
 
 BookSourceError from_http_error(const net::HttpError& error) {
   return BookSourceError(HttpFault{FacilityFault{error.display(), error.debug()}});

@@ -2,7 +2,6 @@
 // Conversions of the platform layers' errors into BookSourceError variants.
 
 #include "platform/json/error.h"
-#include "platform/jsonpath/document.h"
 #include "platform/jsonpath/jsonpath_error.h"
 #include "platform/net/http_error.h"
 #include "platform/regex/regex_error.h"
@@ -10,8 +9,6 @@
 
 namespace scrivly::ruvesta {
 
-// A JSON text that does not read: Json, with the reader's position.
-BookSourceError from_json_document_error(const jsonpath::DocumentError& error);
 // A pattern that does not compile, or an oversized replacement: Regex.
 BookSourceError from_regex_error(const regex::RegexError& error);
 // A JSONPath text that does not parse: JsonPath.
