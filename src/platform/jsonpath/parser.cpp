@@ -3,7 +3,7 @@
 
 #include "platform/jsonpath/parser.h"
 
-#include "platform/jsonpath/checked_integer.h"
+#include "platform/text/integer.h"
 #include "platform/text/hex.h"
 #include "platform/text/utf8.h"
 
@@ -119,8 +119,8 @@ class Parser {
     if (peek() == '-') ++i_;
     while (!at_end() && is_digit(s_[i_])) ++i_;
     if (i_ == start) return std::optional<std::int64_t>();
-    auto value = parse_int64(s_.substr(start, i_ - start));
-    if (!value.ok()) return err(JsonPathError(integer_error_text(value.error()), start));
+    auto value = text::parse_i64(s_.substr(start, i_ - start));
+    if (!value.ok()) return err(JsonPathError(value.error().display(), start));
     return std::optional<std::int64_t>(*value);
   }
 

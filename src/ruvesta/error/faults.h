@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/text/integer.h"
+
 namespace scrivly::ruvesta {
 
 // An error of a facility that words its own display and debug texts (HTTP client, regex engine,
@@ -24,18 +26,9 @@ struct HttpFault : FacilityFault {};
 struct RegexFault : FacilityFault {};
 struct JsonPathFault : FacilityFault {};
 
-// Why a decimal integer could not be read.
-enum class IntErrorKind : std::uint8_t { Empty, InvalidDigit, PosOverflow, NegOverflow };
-
-struct IntParseError {
-  IntErrorKind kind = IntErrorKind::Empty;
-
-  // "cannot parse integer from empty string", "invalid digit found in string", ...
-  std::string display() const;
-  // ParseIntError { kind: Empty }
-  std::string debug() const;
-  friend bool operator==(const IntParseError&, const IntParseError&) = default;
-};
+// Why a decimal integer could not be read (shared with the other layers).
+using IntErrorKind = text::IntErrorKind;
+using IntParseError = text::IntParseError;
 
 // A message of the engine's own.
 struct OtherMessage {

@@ -1,22 +1,12 @@
 #pragma once
-// Strict decimal integer reading: an optional sign, then ASCII digits only.
+// Strict decimal integer reading for rules: the text layer's reader.
 
-#include <cstdint>
-#include <string_view>
-
-#include "platform/base/result.h"
-#include "ruvesta/error/faults.h"
+#include "platform/text/integer.h"
 
 namespace scrivly::ruvesta {
 
-// Unsigned 64-bit; an optional leading "+".
-Result<std::uint64_t, IntParseError> parse_u64(std::string_view text);
-
-// Signed 64-bit; an optional leading "+" or "-".
-Result<std::int64_t, IntParseError> parse_i64(std::string_view text);
-
-// value + 1, or PosOverflow when it does not fit.
-Result<std::uint64_t, IntParseError> checked_increment(std::uint64_t value);
-Result<std::int64_t, IntParseError> checked_increment(std::int64_t value);
+using text::checked_increment;
+using text::parse_i64;
+using text::parse_u64;
 
 }  // namespace scrivly::ruvesta

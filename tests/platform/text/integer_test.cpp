@@ -1,4 +1,4 @@
-#include "ruvesta/utils/parse_integer.h"
+#include "platform/text/integer.h"
 
 #include <cstdint>
 #include <limits>
@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace scrivly::ruvesta {
+namespace scrivly::text {
 namespace {
 
 struct SignedCase {
@@ -60,4 +60,4 @@ TEST(ParseIntegerTest, CheckedIncrement) {
 }
 
 }  // namespace
-}  // namespace scrivly::ruvesta
+}  // namespace scrivly::text

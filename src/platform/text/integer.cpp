@@ -1,8 +1,29 @@
-#include "ruvesta/utils/parse_integer.h"
+#include "platform/text/integer.h"
 
 #include <limits>
 
-namespace scrivly::ruvesta {
+namespace scrivly::text {
+
+std::string IntParseError::display() const {
+  switch (kind) {
+    case IntErrorKind::Empty: return "cannot parse integer from empty string";
+    case IntErrorKind::InvalidDigit: return "invalid digit found in string";
+    case IntErrorKind::PosOverflow: return "number too large to fit in target type";
+    case IntErrorKind::NegOverflow: return "number too small to fit in target type";
+  }
+  return {};
+}
+
+std::string IntParseError::debug() const {
+  const char* name = "Empty";
+  switch (kind) {
+    case IntErrorKind::Empty: name = "Empty"; break;
+    case IntErrorKind::InvalidDigit: name = "InvalidDigit"; break;
+    case IntErrorKind::PosOverflow: name = "PosOverflow"; break;
+    case IntErrorKind::NegOverflow: name = "NegOverflow"; break;
+  }
+  return std::string("ParseIntError { kind: ") + name + " }";
+}
 
 namespace {
 
@@ -52,4 +73,4 @@ Result<std::int64_t, IntParseError> checked_increment(std::int64_t value) {
   return value + 1;
 }
 
-}  // namespace scrivly::ruvesta
+}  // namespace scrivly::text
