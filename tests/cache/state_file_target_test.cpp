@@ -159,7 +159,7 @@ void hand_home_to_ordinary_user(const TempHome& home) {
 }
 
 // Exit codes of the checks below, one per expectation.
-enum Failure { kOk = 0, kWasRead = 1, kWasWritten = 2, kWrongError = 3 };
+enum Failure { kOk = 0, kWasRead = 1, kWasWritten = 2, kWrongError = 3, kSaveFailed = 4 };
 
 TEST(StateFileTarget, AFileWeMayNotWriteIsNeitherReadNorReplaced) {
   TempHome home;
@@ -194,11 +194,32 @@ TEST(StateFileTarget, AnOwnerWeCannotGiveIsKeptByWritingInPlace) {
   write_with_mode(target, "old", fs::perms(0666));  // root's, writable by everyone
   const ino_t inode = status_of(target).st_ino;
 
-  const int outcome = run_as_ordinary_user([&] { return write_state_text(target, "new").ok() ? kOk : kWasWritten; });
+  const int outcome = run_as_ordinary_user([&] { return write_state_text(target, "new").ok() ? kOk : kSaveFailed; });
   EXPECT_EQ(outcome, kOk);
   const struct stat after = status_of(target);
   EXPECT_EQ(after.st_uid, 0u);
   EXPECT_EQ(after.st_ino, inode);
+  EXPECT_EQ(read_file(target), "new");
+  EXPECT_EQ(temporaries_under(home.path()), std::vector<fs::path>{});
+}
+
+// A folder that takes no new files leaves no room for a temporary file; a writable file in it is
+// still saved, in place.
+TEST(StateFileTarget, AFolderWithoutRoomForATemporaryFileGetsTheFileWrittenInPlace) {
+  TempHome home;
+  hand_home_to_ordinary_user(home);
+  const fs::path target = home.data() / "history.json";
+  write_file(target, "old");
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chown(target.c_str(), kOtherUid, kOtherGid), 0);
+  }
+  fs::permissions(home.data(), fs::perms(0500));
+  const ino_t inode = status_of(target).st_ino;
+
+  const int outcome = run_as_ordinary_user([&] { return write_state_text(target, "new").ok() ? kOk : kSaveFailed; });
+  fs::permissions(home.data(), fs::perms(0700));
+  EXPECT_EQ(outcome, kOk);
+  EXPECT_EQ(status_of(target).st_ino, inode);
   EXPECT_EQ(read_file(target), "new");
   EXPECT_EQ(temporaries_under(home.path()), std::vector<fs::path>{});
 }
