@@ -25,6 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::read_file;
+using testing::state_temporaries_under;
 using testing::TempHome;
 using testing::write_file;
 
@@ -36,14 +37,6 @@ struct stat status_of(const fs::path& path) {
   struct stat status{};
   EXPECT_EQ(::lstat(path.c_str(), &status), 0) << path;
   return status;
-}
-
-std::vector<fs::path> temporaries_under(const fs::path& dir) {
-  std::vector<fs::path> found;
-  for (const auto& entry : fs::recursive_directory_iterator(dir)) {
-    if (entry.path().filename().string().find(".scrivly-tmp-") != std::string::npos) found.push_back(entry.path());
-  }
-  return found;
 }
 
 void write_with_mode(const fs::path& path, const std::string& text, fs::perms mode) {
@@ -118,7 +111,7 @@ TEST(StateFileTarget, AnExistingTargetKeepsWhatItIs) {
     if (c.same_inode) {
       EXPECT_EQ(status_of(receiver).st_ino, inode_before);
     }
-    EXPECT_EQ(temporaries_under(home.path()), std::vector<fs::path>{});
+    EXPECT_EQ(state_temporaries_under(home.path()), std::vector<fs::path>{});
   }
 }
 
@@ -134,7 +127,7 @@ TEST(StateFileTarget, AFileOfAnotherOwnerKeepsItsOwnerAndGroup) {
   EXPECT_EQ(after.st_gid, kOtherGid);
   EXPECT_EQ(after.st_mode & 07777, 0640u);
   EXPECT_EQ(read_file(target), "new");
-  EXPECT_EQ(temporaries_under(home.path()), std::vector<fs::path>{});
+  EXPECT_EQ(state_temporaries_under(home.path()), std::vector<fs::path>{});
 }
 
 // Runs `check` as an ordinary user: in this process when it is not root, else in a child that
@@ -158,17 +151,23 @@ void hand_home_to_ordinary_user(const TempHome& home) {
   for (const fs::path& dir : {home.path(), home.data()}) ASSERT_EQ(::chown(dir.c_str(), kOtherUid, kOtherGid), 0);
 }
 
+// A file holding "old" in a TempHome handed to the ordinary user, and owned by that user.
+fs::path ordinary_users_file(const TempHome& home, const char* name) {
+  hand_home_to_ordinary_user(home);
+  const fs::path file = home.data() / name;
+  write_file(file, "old");
+  if (::geteuid() == 0) {
+    EXPECT_EQ(::chown(file.c_str(), kOtherUid, kOtherGid), 0);
+  }
+  return file;
+}
+
 // Exit codes of the checks below, one per expectation.
 enum Failure { kOk = 0, kWasRead = 1, kWasWritten = 2, kWrongError = 3, kSaveFailed = 4 };
 
 TEST(StateFileTarget, AFileWeMayNotWriteIsNeitherReadNorReplaced) {
   TempHome home;
-  hand_home_to_ordinary_user(home);
-  const fs::path target = home.data() / "history.json";
-  write_file(target, "old");
-  if (::geteuid() == 0) {
-    ASSERT_EQ(::chown(target.c_str(), kOtherUid, kOtherGid), 0);
-  }
+  const fs::path target = ordinary_users_file(home, "history.json");
   fs::permissions(target, fs::perms::none);
 
   const int outcome = run_as_ordinary_user([&] {
@@ -183,7 +182,7 @@ TEST(StateFileTarget, AFileWeMayNotWriteIsNeitherReadNorReplaced) {
   EXPECT_EQ(outcome, kOk);
   fs::permissions(target, fs::perms::owner_read);
   EXPECT_EQ(read_file(target), "old");
-  EXPECT_EQ(temporaries_under(home.path()), std::vector<fs::path>{});
+  EXPECT_EQ(state_temporaries_under(home.path()), std::vector<fs::path>{});
 }
 
 TEST(StateFileTarget, AnOwnerWeCannotGiveIsKeptByWritingInPlace) {
@@ -200,19 +199,14 @@ TEST(StateFileTarget, AnOwnerWeCannotGiveIsKeptByWritingInPlace) {
   EXPECT_EQ(after.st_uid, 0u);
   EXPECT_EQ(after.st_ino, inode);
   EXPECT_EQ(read_file(target), "new");
-  EXPECT_EQ(temporaries_under(home.path()), std::vector<fs::path>{});
+  EXPECT_EQ(state_temporaries_under(home.path()), std::vector<fs::path>{});
 }
 
 // A folder that takes no new files leaves no room for a temporary file; a writable file in it is
 // still saved, in place.
 TEST(StateFileTarget, AFolderWithoutRoomForATemporaryFileGetsTheFileWrittenInPlace) {
   TempHome home;
-  hand_home_to_ordinary_user(home);
-  const fs::path target = home.data() / "history.json";
-  write_file(target, "old");
-  if (::geteuid() == 0) {
-    ASSERT_EQ(::chown(target.c_str(), kOtherUid, kOtherGid), 0);
-  }
+  const fs::path target = ordinary_users_file(home, "history.json");
   fs::permissions(home.data(), fs::perms(0500));
   const ino_t inode = status_of(target).st_ino;
 
@@ -221,7 +215,7 @@ TEST(StateFileTarget, AFolderWithoutRoomForATemporaryFileGetsTheFileWrittenInPla
   EXPECT_EQ(outcome, kOk);
   EXPECT_EQ(status_of(target).st_ino, inode);
   EXPECT_EQ(read_file(target), "new");
-  EXPECT_EQ(temporaries_under(home.path()), std::vector<fs::path>{});
+  EXPECT_EQ(state_temporaries_under(home.path()), std::vector<fs::path>{});
 }
 
 struct SpecialCase {
@@ -269,7 +263,7 @@ TEST(StateFileTarget, AFileThatIsNotRegularIsNeitherWaitedForNorReplaced) {
       EXPECT_EQ(written.error().display(), c.write_error);
     }
     EXPECT_EQ(status_of(target).st_mode & S_IFMT, c.kind);
-    EXPECT_EQ(temporaries_under(home.path()), std::vector<fs::path>{});
+    EXPECT_EQ(state_temporaries_under(home.path()), std::vector<fs::path>{});
   }
 }
 

@@ -22,17 +22,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::read_file;
+using testing::state_temporaries_under;
 using testing::TempHome;
 using testing::write_file;
-
-std::vector<std::string> temporaries_in(const fs::path& dir) {
-  std::vector<std::string> found;
-  for (const auto& entry : fs::recursive_directory_iterator(dir)) {
-    const std::string name = entry.path().filename().string();
-    if (name.find(".scrivly-tmp-") != std::string::npos) found.push_back(name);
-  }
-  return found;
-}
 
 // The id of a process that has ended.
 pid_t ended_process() {
@@ -126,9 +118,9 @@ TEST(StateFileTemporary, AWriterKilledAtAnyMomentLeavesOldOrNewContent) {
       EXPECT_TRUE(text == contents[0] || text == contents[1]) << file << " after kill " << kill;
       EXPECT_TRUE(json::from_text<std::vector<std::string>>(text).ok()) << file;
     }
-    left_behind += temporaries_in(home.data()).size();
+    left_behind += state_temporaries_under(home.data()).size();
     remove_stale_state_temporaries();
-    EXPECT_EQ(temporaries_in(home.data()), std::vector<std::string>{}) << "after kill " << kill;
+    EXPECT_EQ(state_temporaries_under(home.data()), std::vector<fs::path>{}) << "after kill " << kill;
   }
   std::cout << left_behind << " temporary files were left by the killed writers and removed\n";
 }

@@ -94,7 +94,7 @@ test('a slow start-up load shows the loading screen, then the home page', { skip
   }
 });
 
-test('Ctrl+C during the start-up load ends the reader at once and leaves the files alone', { skip }, async () => {
+test('Ctrl+C during the start-up load ends the reader cleanly and leaves the files alone', { skip }, async () => {
   const home = makeHome();
   const file = writeLargeHistory(home);
   const before = fs.readFileSync(file);
