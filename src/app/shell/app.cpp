@@ -32,7 +32,8 @@ rt::Awaitable<void> init_app_state(StartupStates states) {
     remove_stale_state_temporaries();
     return load_app_state(states.history, states.book_sources, states.tts_config, states.theme);
   };
-  AppResult<Unit> loaded = co_await rt::spawn_blocking(std::move(load));
+  auto loading = rt::spawn_blocking(std::move(load));
+  AppResult<Unit> loaded = co_await std::move(loading);
   if (!loaded.ok()) states.startup_error.set(loaded.error().display());
   states.is_loading.set(false);
 }
