@@ -257,6 +257,10 @@ TEST(StateFileTarget, AFileThatIsNotRegularIsNeitherWaitedForNorReplaced) {
     auto read = read_state_text(target);
     ASSERT_TRUE(read.ok());
     EXPECT_EQ(*read, std::nullopt);
+    auto bytes = read_state_file(target);  // what a novel cache's reader reports
+    ASSERT_FALSE(bytes.ok());
+    EXPECT_FALSE(bytes.error().opened);
+    EXPECT_EQ(bytes.error().error.display(), "not a regular file");
     auto written = write_state_text(target, "new");
     EXPECT_EQ(written.ok(), c.write_error.empty());
     if (!written.ok()) {
