@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "app/error/app_error.h"
 #include "cache/save_on_drop.h"
+#include "error/app_error.h"
 #include "ruvesta/book_source/book_source.h"
 
 namespace scrivly {

@@ -18,9 +18,9 @@
 #include <variant>
 #include <vector>
 
-#include "app/error/app_error.h"
 #include "cache/local_date_time.h"
 #include "cache/save_on_drop.h"
+#include "error/app_error.h"
 
 namespace scrivly {
 

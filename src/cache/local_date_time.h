@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/error/app_error.h"
+#include "error/app_error.h"
 #include "platform/base/result.h"
 
 namespace scrivly {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/error/app_error.h"
 #include "cache/text_encoding.h"
+#include "error/app_error.h"
 
 namespace scrivly {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/error/app_error.h"
+#include "error/app_error.h"
 #include "ruvesta/book/book_list_item.h"
 
 namespace scrivly {

@@ -8,8 +8,8 @@
 
 #include <filesystem>
 
-#include "app/error/app_error.h"
 #include "cache/save_on_drop.h"
+#include "error/app_error.h"
 #include "vocalith/voice/tts_voice.h"
 
 namespace scrivly {
