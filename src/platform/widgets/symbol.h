@@ -54,13 +54,13 @@ class Symbol {
     if (s.size() <= kInline && size_ != kHeap) {
       // Inline to inline: clear what the old symbol left past the new one's end.
       if (s.size() < size_) std::memset(bytes_ + s.size(), 0, size_ - s.size());
-      std::memcpy(bytes_, s.data(), s.size());
+      if (!s.empty()) std::memcpy(bytes_, s.data(), s.size());
       size_ = static_cast<std::uint8_t>(s.size());
       return;
     }
     release();
     if (s.size() <= kInline) {
-      std::memcpy(bytes_, s.data(), s.size());
+      if (!s.empty()) std::memcpy(bytes_, s.data(), s.size());
       size_ = static_cast<std::uint8_t>(s.size());
     } else {
       set_heap(s);
