@@ -19,8 +19,8 @@
 
 #include <concepts>
 #include <initializer_list>
-#include <string>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
