@@ -4,6 +4,8 @@
 // its cell and the next one; that next cell is a continuation: `skip` set, empty symbol, never
 // written out.
 
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "platform/widgets/style.h"
@@ -18,6 +20,8 @@ struct Cell {
   Color underline_color = Color::Reset;
   Modifier modifier;
   bool skip = false;
+  // Fills the last byte, so that a cell has no padding and equal cells are mostly equal bytes.
+  std::uint8_t unused = 0;
 
   Cell& set_symbol(std::string_view s) {
     symbol.assign(s);
@@ -43,11 +47,15 @@ struct Cell {
     skip = false;
   }
 
-  // Cheap fields first: frames are mostly compared cell by cell.
+  // Frames are mostly compared cell by cell, and mostly equal: equal bytes first (a symbol on the
+  // heap may be equal under another address), then the fields.
   friend bool operator==(const Cell& a, const Cell& b) {
+    if (std::memcmp(&a, &b, sizeof(Cell)) == 0) return true;
     return a.fg == b.fg && a.bg == b.bg && a.underline_color == b.underline_color && a.modifier == b.modifier &&
            a.skip == b.skip && a.symbol == b.symbol;
   }
 };
+
+static_assert(sizeof(Cell) == sizeof(Symbol) + 3 * sizeof(Color) + sizeof(Modifier) + 2);
 
 }  // namespace scrivly::widgets
