@@ -8,7 +8,9 @@
 #include "cache/book_source_cache.h"
 #include "cache/history.h"
 #include "cache/tts_config.h"
+#include "hooks/use_text_entry.h"
 #include "hooks/use_theme.h"
+#include "platform/ui/element.h"
 #include "platform/ui/state.h"
 
 namespace scrivly {
@@ -18,10 +20,17 @@ using BookSourceCacheState = ui::State<std::optional<BookSourceCache>>;
 using TtsConfigState = ui::State<TTSConfig>;
 using TtsEngineState = ui::State<TtsEngineSlot>;
 
-// True while a text input is typed into: the global keys then leave the keyboard to it. Wrapped
-// in a type of its own so that no other State<bool> in the context can stand for it.
-struct IsEditing {
-  ui::State<bool> flag;
+// The application-wide states, as App creates them (and a test shell like it).
+struct AppStates {
+  ThemeState theme;
+  HistoryState history;
+  BookSourceCacheState book_sources;
+  TtsConfigState tts_config;
+  TtsEngineState tts_engine;
+  ui::State<bool> is_editing;  // provided as IsEditing
 };
+
+// `child` with every state of `states` visible to use_context by its type.
+ui::Element provide_app_states(const AppStates& states, ui::Element child);
 
 }  // namespace scrivly

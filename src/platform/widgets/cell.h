@@ -1,22 +1,27 @@
 #pragma once
-// One terminal cell. `symbol` is one grapheme cluster (held inline by the string's small buffer
-// for every ordinary cluster, so cells do not allocate). A wide character occupies its cell and
-// the next one; that next cell is a continuation: `skip` set, empty symbol, never written out.
+// One terminal cell. `symbol` is one grapheme cluster (held inline for every ordinary cluster,
+// so cells do not allocate, and compared and copied without a call). A wide character occupies
+// its cell and the next one; that next cell is a continuation: `skip` set, empty symbol, never
+// written out.
 
-#include <string>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "platform/widgets/style.h"
+#include "platform/widgets/symbol.h"
 
 namespace scrivly::widgets {
 
 struct Cell {
-  std::string symbol = " ";
+  Symbol symbol = " ";
   Color fg = Color::Reset;
   Color bg = Color::Reset;
   Color underline_color = Color::Reset;
   Modifier modifier;
   bool skip = false;
+  // Fills the last byte, so that a cell has no padding and equal cells are mostly equal bytes.
+  std::uint8_t unused = 0;
 
   Cell& set_symbol(std::string_view s) {
     symbol.assign(s);
@@ -36,19 +41,21 @@ struct Cell {
 
   // A blank: " ", default colours, no modifiers.
   void reset() {
-    symbol.resize(1);
-    symbol[0] = ' ';
+    symbol.assign(" ");
     fg = bg = underline_color = Color::Reset;
     modifier = Modifier::NONE;
     skip = false;
   }
 
-  // Cheap fields first: frames are mostly compared cell by cell.
+  // Frames are mostly compared cell by cell, and mostly equal: equal bytes first (a symbol on the
+  // heap may be equal under another address), then the fields.
   friend bool operator==(const Cell& a, const Cell& b) {
+    if (std::memcmp(&a, &b, sizeof(Cell)) == 0) return true;
     return a.fg == b.fg && a.bg == b.bg && a.underline_color == b.underline_color && a.modifier == b.modifier &&
-           a.skip == b.skip && a.symbol.size() == b.symbol.size() &&
-           (a.symbol.size() == 1 ? a.symbol[0] == b.symbol[0] : a.symbol == b.symbol);
+           a.skip == b.skip && a.symbol == b.symbol;
   }
 };
+
+static_assert(sizeof(Cell) == sizeof(Symbol) + 3 * sizeof(Color) + sizeof(Modifier) + 2);
 
 }  // namespace scrivly::widgets
