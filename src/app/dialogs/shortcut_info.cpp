@@ -6,11 +6,6 @@ namespace scrivly {
 
 using widgets::Modifier;
 
-KeyShortcutInfo::KeyShortcutInfo(std::initializer_list<std::pair<std::string_view, std::string_view>> pairs) {
-  pairs_.reserve(pairs.size());
-  for (const auto& [description, key] : pairs) pairs_.push_back({std::string(description), std::string(key)});
-}
-
 const KeyShortcutInfo& global_shortcuts() {
   static const KeyShortcutInfo pairs{
       {"退出程序", "Q / Ctrl + C"}, {"后退", "B"}, {"前进", "G"}, {"显示/隐藏快捷键信息", "I"}};

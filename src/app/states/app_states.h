@@ -8,6 +8,7 @@
 #include "cache/book_source_cache.h"
 #include "cache/history.h"
 #include "cache/tts_config.h"
+#include "hooks/use_text_entry.h"
 #include "hooks/use_theme.h"
 #include "platform/ui/state.h"
 
@@ -17,11 +18,5 @@ using HistoryState = ui::State<std::optional<History>>;
 using BookSourceCacheState = ui::State<std::optional<BookSourceCache>>;
 using TtsConfigState = ui::State<TTSConfig>;
 using TtsEngineState = ui::State<TtsEngineSlot>;
-
-// True while a text input is typed into: the global keys then leave the keyboard to it. Wrapped
-// in a type of its own so that no other State<bool> in the context can stand for it.
-struct IsEditing {
-  ui::State<bool> flag;
-};
 
 }  // namespace scrivly
