@@ -91,13 +91,7 @@ ui::Element menu(const ThemeConfig& theme, ui::State<widgets::ListState> selecti
   for (std::size_t i = 0; i < kHomeEntryCount; ++i)
     items.emplace_back(widgets::Line(home_entry_label(static_cast<HomeEntry>(i))).aligned(Alignment::Center));
   widgets::List list = widgets::List(std::move(items)).style(theme.basic.text).highlight_style(theme.selected);
-  return ui::draw_with(
-      [list = std::move(list), selection](ui::Rect area, widgets::Buffer& buffer) mutable {
-        widgets::ListState state = selection.get();
-        list.draw(area, buffer, state);
-        selection.set_silent(state);
-      },
-      {.width = ui::percent(100), .height = ui::cells(4)});
+  return ui::stateful_widget(std::move(list), std::move(selection), {.width = ui::percent(100), .height = ui::cells(4)});
 }
 
 }  // namespace
