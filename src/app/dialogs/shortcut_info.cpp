@@ -12,6 +12,10 @@ const KeyShortcutInfo& global_shortcuts() {
   return pairs;
 }
 
+KeyTable help_toggle_keys(ui::State<bool> show_help) {
+  return KeyTable().on({Key::ch('i'), Key::ch('I')}, [show_help]() mutable { show_help.write([](bool& shown) { shown = !shown; }); });
+}
+
 std::vector<widgets::Row> shortcut_rows(const std::vector<KeyShortcut>& pairs) {
   std::vector<widgets::Row> rows;
   rows.reserve(pairs.size());

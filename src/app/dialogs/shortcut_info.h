@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "hooks/key_shortcut_info.h"
+#include "hooks/use_keys.h"
 #include "platform/ui/ui.h"
 #include "platform/widgets/table.h"
 
@@ -12,6 +13,9 @@ namespace scrivly {
 
 // The pairs that work on every page.
 const KeyShortcutInfo& global_shortcuts();
+
+// i or I shows or hides a page's key help (not listed: the global table has it).
+KeyTable help_toggle_keys(ui::State<bool> show_help);
 
 // One table row per pair: the description, then the key.
 std::vector<widgets::Row> shortcut_rows(const std::vector<KeyShortcut>& pairs);

@@ -21,26 +21,20 @@ DialogKind dialog_kind(bool is_error, const ThemeConfig& theme) {
 
 }  // namespace
 
-void handle_warning_key(const term::Event& event, bool is_error, const ui::Handler<void()>& on_close,
-                        const ui::ExitHandle& exit) {
-  const term::KeyEvent* key = term::as_key(event);
-  if (!key || !key->is_press()) return;
-  if (!is_error) {
-    if (key->is(term::KeyCode::Kind::Esc)) on_close();
-    return;
-  }
-  if (!key->is_char('q')) return;
-  if (on_close.is_default()) {
-    exit.request();
-  } else {
-    on_close();
-  }
+KeyTable warning_keys(bool is_error, ui::Handler<void()> on_close, ui::ExitHandle exit) {
+  if (!is_error) return KeyTable().on({Key::named(term::KeyCode::Kind::Esc)}, std::move(on_close));
+  return KeyTable().on({Key::ch('q')}, [on_close = std::move(on_close), exit] {
+    if (on_close.is_default()) {
+      exit.request();
+    } else {
+      on_close();
+    }
+  });
 }
 
 ui::Element WarningModal(ui::Hooks& hooks, WarningModalProps props) {
   const ThemeConfig theme = use_theme(hooks);
-  hooks.use_events([is_error = props.is_error, on_close = std::move(props.on_close), exit = hooks.use_exit()](
-                       const term::Event& event) { handle_warning_key(event, is_error, on_close, exit); });
+  use_keys(hooks, true, warning_keys(props.is_error, std::move(props.on_close), hooks.use_exit()));
 
   const DialogKind kind = dialog_kind(props.is_error, theme);
   ui::Element message = ui::text({.text = widgets::Text::raw(props.message),

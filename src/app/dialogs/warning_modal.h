@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "hooks/use_keys.h"
 #include "platform/ui/ui.h"
 
 namespace scrivly {
@@ -20,8 +21,7 @@ struct WarningModalProps {
 
 ui::Element WarningModal(ui::Hooks& hooks, WarningModalProps props);
 
-// The dialog's key handling, for one key event.
-void handle_warning_key(const term::Event& event, bool is_error, const ui::Handler<void()>& on_close,
-                        const ui::ExitHandle& exit);
+// The dialog's keys: Esc on a warning, q on an error.
+KeyTable warning_keys(bool is_error, ui::Handler<void()> on_close, ui::ExitHandle exit);
 
 }  // namespace scrivly

@@ -39,37 +39,33 @@ void open_home_entry(ui::RouterHandle router, HomeEntry entry, const std::option
   }
 }
 
+KeyTable home_menu_keys(HomeKeyState state, ui::RouterHandle router, std::optional<std::filesystem::path> local_path) {
+  using Kind = term::KeyCode::Kind;
+  ui::State<widgets::ListState> menu = state.menu;
+  // Down stops at the last entry here too (the list also clamps when drawn), so keys that arrive
+  // together before a redraw move as far as the same keys one by one.
+  return KeyTable()
+      .on({Key::ch('j'), Key::named(Kind::Down)}, "选择下一个", "J / ▼",
+          [menu]() mutable {
+            menu.write([](widgets::ListState& s) { s.selected = s.selected ? std::min(*s.selected + 1, kHomeEntryCount - 1) : 0; });
+          })
+      .on({Key::ch('k'), Key::named(Kind::Up)}, "选择上一个", "K / ▲",
+          [menu]() mutable {
+            menu.write([](widgets::ListState& s) { s.selected = s.selected.value_or(0) > 0 ? *s.selected - 1 : 0; });
+          })
+      .on({Key::named(Kind::Enter)}, "确认选择", "Enter", [menu, router, local_path = std::move(local_path)] {
+        std::optional<std::size_t> selected = menu.get().selected;
+        if (selected && *selected < kHomeEntryCount) open_home_entry(router, static_cast<HomeEntry>(*selected), local_path);
+      });
+}
+
 void handle_home_key(const term::Event& event, HomeKeyState& state, const ui::RouterHandle& router,
                      const std::optional<std::filesystem::path>& local_path) {
-  const term::KeyEvent* key = term::as_key(event);
-  if (!key || !key->is_press()) return;
-  const bool toggle_help = key->is_char('i') || key->is_char('I');
-  if (state.show_help.get()) {
-    if (toggle_help) state.show_help.set(false);
-    return;
-  }
-  if (toggle_help) {
-    state.show_help.set(true);
-  } else if (key->is(term::KeyCode::Kind::Enter)) {
-    std::optional<std::size_t> selected = state.menu.get().selected;
-    if (selected && *selected < kHomeEntryCount) open_home_entry(router, static_cast<HomeEntry>(*selected), local_path);
-  } else if (key->is(term::KeyCode::Kind::Up) || key->is_char('k')) {
-    state.menu.write([](widgets::ListState& s) { s.selected = s.selected.value_or(0) > 0 ? *s.selected - 1 : 0; });
-  } else if (key->is(term::KeyCode::Kind::Down) || key->is_char('j')) {
-    // Stops at the last entry here too (the list also clamps when drawn), so keys that arrive
-    // together before a redraw move as far as the same keys one by one.
-    state.menu.write([](widgets::ListState& s) {
-      s.selected = s.selected ? std::min(*s.selected + 1, kHomeEntryCount - 1) : 0;
-    });
-  }
+  if (!state.show_help.get()) home_menu_keys(state, router, local_path).dispatch(event);
+  help_toggle_keys(state.show_help).dispatch(event);
 }
 
 namespace {
-
-const KeyShortcutInfo& home_shortcuts() {
-  static const KeyShortcutInfo pairs{{"选择下一个", "J / ▼"}, {"选择上一个", "K / ▲"}, {"确认选择", "Enter"}};
-  return pairs;
-}
 
 ui::Element logo(const ThemeConfig& theme) {
   widgets::BigText big({widgets::Line("Scrivly")});
@@ -102,15 +98,16 @@ ui::Element Home(ui::Hooks& hooks) {
   std::optional<std::filesystem::path> local_path = hooks.use_context<HistoryState>().read(
       [](const std::optional<History>& history) { return history ? history->local_path : std::nullopt; });
   ui::RouterHandle router = hooks.use_router();
-  hooks.use_events([state, router, local_path](const term::Event& event) mutable {
-    handle_home_key(event, state, router, local_path);
-  });
+  ui::State<bool> show_help = state.show_help;
+  KeyShortcutInfo help =
+      use_keys(hooks, [show_help] { return !show_help.get(); }, home_menu_keys(state, router, local_path));
+  use_keys(hooks, true, help_toggle_keys(show_help));
 
   return ui::component<Center>(
       {.width = ui::percent(100),
        .height = ui::percent(100),
        .children = ui::elements(logo(theme), title(theme), menu(theme, state.menu),
-                                ui::component<ShortcutInfo>({.key_shortcut_info = home_shortcuts(),
+                                ui::component<ShortcutInfo>({.key_shortcut_info = std::move(help),
                                                              .open = state.show_help.get()}))});
 }
 

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "hooks/use_keys.h"
 #include "platform/ui/ui.h"
 #include "platform/widgets/list.h"
 
@@ -30,7 +31,11 @@ struct HomeKeyState {
   ui::State<bool> show_help;
 };
 
-// The page's key handling, for one event. `local_path` is the folder recorded in the history.
+// The menu's keys, acting while the help panel is closed; the help panel lists them.
+KeyTable home_menu_keys(HomeKeyState state, ui::RouterHandle router, std::optional<std::filesystem::path> local_path);
+
+// The page's key handling, for one event: the menu's keys while the help is closed, and i or I.
+// `local_path` is the folder recorded in the history.
 void handle_home_key(const term::Event& event, HomeKeyState& state, const ui::RouterHandle& router,
                      const std::optional<std::filesystem::path>& local_path);
 

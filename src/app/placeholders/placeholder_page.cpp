@@ -11,11 +11,7 @@ std::string placeholder_text(const std::string& name) { return name + "页面尚
 ui::Element PlaceholderPage(ui::Hooks& hooks, PlaceholderProps props) {
   ui::State<bool> show_help = hooks.use_state(false);
   const ThemeConfig theme = use_theme(hooks);
-  hooks.use_events([show_help](const term::Event& event) mutable {
-    const term::KeyEvent* key = term::as_key(event);
-    if (key && key->is_press() && (key->is_char('i') || key->is_char('I')))
-      show_help.write([](bool& shown) { shown = !shown; });
-  });
+  use_keys(hooks, true, help_toggle_keys(show_help));
   ui::Element line = ui::text({.text = widgets::Text(widgets::Line(placeholder_text(props.name))),
                                .alignment = widgets::Alignment::Center,
                                .style = theme.basic.text,

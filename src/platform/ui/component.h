@@ -32,6 +32,7 @@
 #include "platform/ui/element.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/move_function.h"
+#include "platform/ui/type_name.h"
 #include "platform/widgets/buffer.h"
 
 namespace scrivly::ui {
@@ -154,7 +155,7 @@ struct PropsBody final : ElementBody {
 };
 
 template <class C>
-inline constexpr TypeTag struct_tag{"struct component"};
+inline constexpr TypeTag struct_tag{type_name<C>()};
 
 }  // namespace detail
 

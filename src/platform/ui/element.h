@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -25,9 +26,9 @@ namespace detail {
 
 class ComponentBase;
 
-// One per component type; compared by address.
+// One per component type; compared by address. `name` is readable, for error messages.
 struct TypeTag {
-  const char* name;
+  std::string_view name;
 };
 
 struct ElementBody {
@@ -53,7 +54,7 @@ class Element {
 
   std::uint64_t key() const { return key_; }
   const detail::TypeTag* type() const { return type_; }
-  const char* type_name() const { return type_ ? type_->name : "empty"; }
+  std::string_view type_name() const { return type_ ? type_->name : "empty"; }
 
   // For component makers: an element of the type `tag` whose body holds the props.
   static Element make(const detail::TypeTag* tag, std::unique_ptr<detail::ElementBody> body) {

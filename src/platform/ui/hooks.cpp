@@ -4,6 +4,11 @@
 #include <asio/cancellation_signal.hpp>
 #include <asio/co_spawn.hpp>
 
+#include <atomic>
+#include <string>
+
+#include "platform/runtime/task_error.h"
+
 namespace scrivly::ui {
 
 void Hooks::use_events(MoveFunction<void(const term::Event&)> handler) {
@@ -46,7 +51,7 @@ void Hooks::use_after_draw(MoveFunction<void(Rect, widgets::Buffer&)> handler) {
 }
 
 void Hooks::order_changed() const {
-  throw std::logic_error(std::string("the hooks of a ") + name_ + " were called in a different order than at its first render");
+  throw std::logic_error("the hooks of " + std::string(name_) + " were called in a different order than at its first render");
 }
 
 void Hooks::finish() const {
@@ -79,14 +84,19 @@ void run_draw_hooks(HookStore& store, bool after, Rect area, widgets::Buffer& bu
 
 struct FutureSlot::Running {
   asio::cancellation_signal cancel;
-  bool done = false;
+  std::atomic<bool> done = false;
+  std::atomic<bool> cancelled = false;
 };
 
-void FutureSlot::start(TreeCore& core, MoveFunction<rt::Awaitable<void>()> make) {
+void FutureSlot::start(TreeCore& core, std::string_view owner, MoveFunction<rt::Awaitable<void>()> make) {
   auto running = std::make_shared<Running>();
   running_ = running;
-  auto on_done = [running, signal = core.signal](std::exception_ptr) {
+  auto on_done = [running, signal = core.signal, failures = core.failures, owner](std::exception_ptr failure) {
     running->done = true;
+    if (failure && !running->cancelled && !rt::is_cancellation(failure)) {
+      failures->record("a future of " + std::string(owner) + " failed: " +
+                       rt::exception_text(failure).value_or("an exception without a message"));
+    }
     signal->notify();
   };
   asio::co_spawn(core.executor, std::move(make), asio::bind_cancellation_slot(running->cancel.slot(), std::move(on_done)));
@@ -95,7 +105,9 @@ void FutureSlot::start(TreeCore& core, MoveFunction<rt::Awaitable<void>()> make)
 void FutureSlot::cancel() {
   if (!running_) return;
   auto running = std::move(running_);
-  if (!running->done) running->cancel.emit(asio::cancellation_type::terminal);
+  if (running->done) return;
+  running->cancelled = true;
+  running->cancel.emit(asio::cancellation_type::terminal);
 }
 
 }  // namespace detail

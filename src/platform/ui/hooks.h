@@ -32,6 +32,15 @@
 // completion marks the tree changed. Removing the component cancels them (the coroutine stops at
 // its next suspension point with asio's operation_aborted); state written after that is
 // ignored.
+//
+// Failures are not swallowed: an exception other than that cancellation escaping a future's body
+// (one that was not cancelled) is kept by the tree, and the next Tree::update throws
+// std::runtime_error("a future of <component> failed: <message>"). In the full-screen run that
+// ends the run through its fatal-error path with that message; a headless test sees the throw.
+// A body whose errors are expected catches them and writes them to state as values.
+//
+// Errors in the use of hooks (a changed call order, a missing context) throw std::logic_error
+// naming the component.
 
 #include <cstdint>
 #include <memory>
@@ -102,7 +111,8 @@ struct UnmountSlot final : HookSlot {
 class FutureSlot final : public HookSlot {
  public:
   ~FutureSlot() override { cancel(); }
-  void start(TreeCore& core, MoveFunction<rt::Awaitable<void>()> make);
+  // `owner` names the component in the report of a failure.
+  void start(TreeCore& core, std::string_view owner, MoveFunction<rt::Awaitable<void>()> make);
   void cancel();
   std::optional<std::uint64_t> hash;  // async effects: the hash of the running future's deps
 
@@ -185,7 +195,9 @@ class Hooks {
   template <class T>
   const T& use_context() {
     const T* value = use_optional_context<T>();
-    if (!value) throw std::logic_error(std::string("no context of the requested type above ") + name_);
+    if (!value) {
+      throw std::logic_error("no " + std::string(detail::type_name<T>()) + " provided above " + std::string(name_));
+    }
     return *value;
   }
   // The nearest provided value of type T, or null.
@@ -201,7 +213,7 @@ class Hooks {
     auto& slot = next<detail::FutureSlot>([] { return std::make_unique<detail::FutureSlot>(); });
     if (!slot.hash) {
       slot.hash = 0;
-      slot.start(core_, MoveFunction<rt::Awaitable<void>()>(std::forward<F>(make)));
+      slot.start(core_, name_, MoveFunction<rt::Awaitable<void>()>(std::forward<F>(make)));
     }
   }
 
@@ -214,7 +226,7 @@ class Hooks {
     if (slot.hash == deps_hash) return;
     slot.cancel();
     slot.hash = deps_hash;
-    slot.start(core_, MoveFunction<rt::Awaitable<void>()>(std::forward<F>(make)));
+    slot.start(core_, name_, MoveFunction<rt::Awaitable<void>()>(std::forward<F>(make)));
   }
 
   // The terminal-event handler of this render (every event except Ctrl+C; see dispatch order).
@@ -253,7 +265,7 @@ class Hooks {
     State<T> handle;
   };
 
-  Hooks(detail::TreeCore& core, detail::Node& node, detail::HookStore& store, const char* name)
+  Hooks(detail::TreeCore& core, detail::Node& node, detail::HookStore& store, std::string_view name)
       : core_(core), node_(node), store_(store), name_(name) {}
 
   template <class S, class Make>
@@ -277,7 +289,7 @@ class Hooks {
   detail::TreeCore& core_;
   detail::Node& node_;
   detail::HookStore& store_;
-  const char* name_;
+  std::string_view name_;
   std::size_t index_ = 0;
 };
 
@@ -290,7 +302,7 @@ void dispatch_hooks(HookStore& store, const term::Event& event);
 void run_draw_hooks(HookStore& store, bool after, Rect area, widgets::Buffer& buffer);
 
 template <auto Fn, class P>
-inline constexpr TypeTag function_tag{"function component"};
+inline constexpr TypeTag function_tag{function_name<Fn>()};
 
 }  // namespace detail
 
@@ -298,8 +310,8 @@ inline constexpr TypeTag function_tag{"function component"};
 class HookRunner {
  public:
   template <class Body>
-  static Element run(UpdateContext& ctx, detail::HookStore& store, Body&& body) {
-    Hooks hooks(ctx.core_, ctx.node_, store, "function component");
+  static Element run(UpdateContext& ctx, detail::HookStore& store, std::string_view name, Body&& body) {
+    Hooks hooks(ctx.core_, ctx.node_, store, name);
     Element out = std::forward<Body>(body)(hooks);
     hooks.finish();
     store.rendered = true;
@@ -313,10 +325,10 @@ class FunctionComponent final : public detail::ComponentBase {
   void update_erased(detail::ElementBody& body, UpdateContext& ctx) override {
     Element child;
     if constexpr (std::is_void_v<P>) {
-      child = HookRunner::run(ctx, store_, [](Hooks& h) { return Element(Fn(h)); });
+      child = HookRunner::run(ctx, store_, detail::function_tag<Fn, P>.name, [](Hooks& h) { return Element(Fn(h)); });
     } else {
       auto& typed = static_cast<detail::PropsBody<P, Make>&>(body);
-      child = HookRunner::run(ctx, store_, [&](Hooks& h) { return Element(Fn(h, std::move(typed.props))); });
+      child = HookRunner::run(ctx, store_, detail::function_tag<Fn, P>.name, [&](Hooks& h) { return Element(Fn(h, std::move(typed.props))); });
     }
     std::vector<Element> children;
     children.push_back(std::move(child));

@@ -1,5 +1,8 @@
 #include "platform/ui/tree.h"
 
+#include <optional>
+#include <stdexcept>
+#include <string>
 #include <variant>
 
 #include "platform/ui/tree_core.h"
@@ -22,6 +25,7 @@ bool is_ctrl_c(const term::Event& event) {
 }
 
 void Tree::update() {
+  if (std::optional<std::string> failure = core_->failures->take()) throw std::runtime_error(*failure);
   core_->signal->take();
   core_->cursor.reset();
   core_->contexts.clear();

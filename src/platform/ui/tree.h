@@ -51,7 +51,8 @@ class Tree {
 
   // Clears the changed flag, then runs every mounted component's update with its current props
   // and hook state, which mounts, keeps or removes children. Clears the cursor request of the
-  // previous frame.
+  // previous frame. Throws std::runtime_error first when a component's future failed (see
+  // hooks.h).
   void update();
   // Draws the tree into `buffer` over `area`; overlays (modals) are drawn last, above the rest.
   void draw(widgets::Buffer& buffer, Rect area);

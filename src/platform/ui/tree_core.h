@@ -5,6 +5,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
 #include <optional>
 #include <typeindex>
 #include <vector>
@@ -25,7 +28,26 @@ struct Overlay {
   MoveFunction<void(DrawContext&)> draw;
 };
 
+// The first failure of a component's future, kept until the next update reports it. Shared with
+// the futures' completion handlers, which may outlive the tree.
+class FutureFailures {
+ public:
+  void record(std::string message) {
+    std::lock_guard lock(mutex_);
+    if (!first_) first_ = std::move(message);
+  }
+  std::optional<std::string> take() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(first_, std::nullopt);
+  }
+
+ private:
+  std::mutex mutex_;
+  std::optional<std::string> first_;
+};
+
 struct TreeCore {
+  std::shared_ptr<FutureFailures> failures = std::make_shared<FutureFailures>();
   std::shared_ptr<ChangeSignal> signal = std::make_shared<ChangeSignal>();
   std::shared_ptr<ExitFlag> exit = std::make_shared<ExitFlag>();
   asio::any_io_executor executor;

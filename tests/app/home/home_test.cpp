@@ -7,6 +7,7 @@
 
 #include "platform/ui/headless.h"
 #include "support/app_shell_harness.h"
+#include "support/screen.h"
 
 namespace scrivly {
 namespace {
@@ -126,6 +127,22 @@ TEST_F(HomeTest, TheHelpPanelTakesThePageKeysUntilClosed) {
   term_.press_char('i');
   term_.press_char('q');
   EXPECT_TRUE(term_.exit_requested());
+}
+
+// The help panel lists the menu's own key table.
+TEST_F(HomeTest, TheHelpPanelListsTheMenuKeys) {
+  ui::RouterHandle router;
+  HomeKeyState state{ui::State<widgets::ListState>::detached({}), ui::State<bool>::detached(false)};
+  EXPECT_EQ(home_menu_keys(state, router, std::nullopt).shortcuts(),
+            (KeyShortcutInfo{{"选择下一个", "J / ▼"}, {"选择上一个", "K / ▲"}, {"确认选择", "Enter"}}));
+  term_.press_char('i');
+  testing::expect_rows(term_, 6,
+                       {"                ┌───────────────────当前页────────────────────┐▲",
+                        "                │描述                   快捷键                │█",
+                        "                │选择下一个             J / ▼                 │█",
+                        "                │选择上一个             K / ▲                 │█",
+                        "                │确认选择               Enter                 │█",
+                        "                └─────────────────────────────────────────────┘█"});
 }
 
 }  // namespace

@@ -95,6 +95,13 @@ TEST(Hooks, ACallOrderThatChangesThrows) {
   HeadlessTerminal term([&] { return component<ConditionalHook>(extra); }, 5, 1);
   extra.set(true);
   EXPECT_THROW(term.draw(), std::logic_error);
+  try {
+    term.draw();
+  } catch (const std::logic_error& e) {
+    EXPECT_NE(std::string(e.what()).find("the hooks of scrivly::ui::"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("ConditionalHook were called in a different order"), std::string::npos)
+        << e.what();
+  }
 }
 
 TEST(Hooks, WriteFromAnotherThreadMarksTheTreeChangedAndWakesOnce) {
@@ -215,6 +222,11 @@ TEST(Hooks, OptionalContextIsNullAndRequiredContextThrowsWithoutProvider) {
   HeadlessTerminal term([] { return component<ThemeName>(); }, 10, 1);
   EXPECT_EQ(term.lines()[0], "none");
   EXPECT_THROW(HeadlessTerminal([] { return component<RequiresTheme>(); }, 10, 1), std::logic_error);
+  try {
+    HeadlessTerminal([] { return component<RequiresTheme>(); }, 10, 1);
+  } catch (const std::logic_error& e) {
+    EXPECT_NE(std::string(e.what()).find("RequiresTheme"), std::string::npos) << e.what();
+  }
 }
 
 }  // namespace

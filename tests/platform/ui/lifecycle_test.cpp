@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,57 @@ TEST(AsyncEffect, ANewHashCancelsTheRunningFutureAndStartsAnother) {
   term.settle();
   EXPECT_EQ(log->runs.size(), 2u);
   EXPECT_EQ(log->cancelled, 1);
+}
+
+// A future (or with `effect`, an async effect) that fails with `message` after `delay`; on
+// cancellation it throws a different error.
+struct FailingProps {
+  bool effect = false;
+  std::chrono::milliseconds delay{};
+};
+
+rt::Awaitable<void> fail_after(std::chrono::milliseconds delay) {
+  asio::steady_timer timer(co_await asio::this_coro::executor, delay);
+  try {
+    co_await timer.async_wait(asio::use_awaitable);
+  } catch (const asio::system_error&) {
+    throw std::runtime_error("failed while cancelled");
+  }
+  throw std::runtime_error("disk on fire");
+}
+
+Element Failing(Hooks& hooks, FailingProps props) {
+  auto make = [delay = props.delay]() -> rt::Awaitable<void> { co_await fail_after(delay); };
+  if (props.effect) {
+    hooks.use_async_effect(1, std::move(make));
+  } else {
+    hooks.use_future(std::move(make));
+  }
+  return Element{};
+}
+
+TEST(Future, AFailureEndsTheNextUpdateWithItsMessageAndTheComponentsName) {
+  for (bool effect : {false, true}) {
+    SCOPED_TRACE(effect ? "async effect" : "future");
+    HeadlessTerminal term([&] { return component<Failing>({.effect = effect, .delay = 1ms}); }, 5, 1);
+    try {
+      term.run_until([] { return false; }, 2s);
+      ADD_FAILURE() << "the failure was swallowed";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find("a future of "), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find("Failing failed: disk on fire"), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST(Future, WhatACancelledFutureThrowsIsNotAFailure) {
+  auto shown = State<bool>::detached(true);
+  HeadlessTerminal term(
+      [&] { return component<Show>(ShowProps{shown, [] { return component<Failing>({.delay = 10s}); }}); }, 5, 1);
+  shown.set(false);
+  term.draw();
+  EXPECT_TRUE(term.settle());
+  EXPECT_NO_THROW(term.draw());
 }
 
 // Registers a removal handler that records the render it was made in.
