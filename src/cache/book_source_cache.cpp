@@ -1,5 +1,6 @@
 #include "cache/book_source_cache.h"
 
+#include "cache/book_source_cache_json.h"
 #include "cache/state_record.h"
 #include "platform/json/writer.h"
 

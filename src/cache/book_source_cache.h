@@ -9,9 +9,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "app/error/app_error.h"
 #include "cache/save_on_drop.h"
-#include "platform/json/json.h"
+#include "error/app_error.h"
 #include "ruvesta/book_source/book_source.h"
 
 namespace scrivly {
@@ -43,11 +42,6 @@ class BookSourceCache {
 
   SaveOnDrop save_on_drop_;
 };
-
-constexpr auto json_description(json::Type<BookSourceCache>) {
-  return json::record<BookSourceCache>("BookSourceCache",
-                                       json::field("book_sources", &BookSourceCache::book_sources));
-}
 
 // The data directory joined with "book_sources.json"; data_dir's error as General.
 AppResult<std::filesystem::path> book_source_cache_path();

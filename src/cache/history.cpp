@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "cache/history_json.h"
 #include "cache/state_record.h"
 
 namespace scrivly {

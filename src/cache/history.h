@@ -18,10 +18,9 @@
 #include <variant>
 #include <vector>
 
-#include "app/error/app_error.h"
 #include "cache/local_date_time.h"
 #include "cache/save_on_drop.h"
-#include "platform/json/json.h"
+#include "error/app_error.h"
 
 namespace scrivly {
 
@@ -85,32 +84,6 @@ class History {
 
   SaveOnDrop save_on_drop_;
 };
-
-constexpr auto json_description(json::Type<LocalHistoryItem>) {
-  return json::record<LocalHistoryItem>("LocalHistoryItem",
-                                        json::field("current_chapter", &LocalHistoryItem::current_chapter),
-                                        json::field("last_read_at", &LocalHistoryItem::last_read_at),
-                                        json::field("percent", &LocalHistoryItem::percent),
-                                        json::field("title", &LocalHistoryItem::title));
-}
-
-constexpr auto json_description(json::Type<NetworkHistoryItem>) {
-  return json::record<NetworkHistoryItem>("NetworkHistoryItem",
-                                          json::field("current_chapter", &NetworkHistoryItem::current_chapter),
-                                          json::field("last_read_at", &NetworkHistoryItem::last_read_at),
-                                          json::field("percent", &NetworkHistoryItem::percent),
-                                          json::field("title", &NetworkHistoryItem::title),
-                                          json::field("book_source", &NetworkHistoryItem::book_source));
-}
-
-constexpr auto json_description(json::Type<HistoryItem>) {
-  return json::tagged<HistoryItem>("HistoryItem", "type", "Local", "Network");
-}
-
-constexpr auto json_description(json::Type<History>) {
-  return json::record<History>("History", json::field("local_path", &History::local_path),
-                               json::field("histories", &History::histories));
-}
 
 // 100 × index ÷ count, and 0 when there are no chapters.
 double reading_percent(std::size_t index, std::size_t count);

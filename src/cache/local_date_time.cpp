@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "cache/local_date_time_json.h"
+
 namespace scrivly {
 
 namespace {

@@ -7,9 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/error/app_error.h"
+#include "error/app_error.h"
 #include "platform/base/result.h"
-#include "platform/json/json.h"
 
 namespace scrivly {
 
@@ -43,11 +42,5 @@ AppResult<std::string> format_timestamp_millis(std::int64_t millis);
 
 inline constexpr const char* kInvalidTimestamp = "时间戳无效";
 
-// JSON: the RFC 3339 string; a time read takes the local offset for its instant.
-json::Result<LocalDateTime> read_local_date_time_json(json::Reader& in);
-json::Status write_local_date_time_json(json::Writer& out, const LocalDateTime& time);
-constexpr auto json_description(json::Type<LocalDateTime>) {
-  return json::custom<LocalDateTime>(&read_local_date_time_json, &write_local_date_time_json);
-}
 
 }  // namespace scrivly

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <system_error>
 
+#include "cache/local_novel_cache_json.h"
 #include "cache/novel_cache_file.h"
 #include "cache/state_record.h"
 #include "platform/text/utf8.h"

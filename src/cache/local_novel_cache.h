@@ -7,24 +7,19 @@
 #include <string>
 #include <vector>
 
-#include "app/error/app_error.h"
 #include "cache/text_encoding.h"
-#include "platform/json/json.h"
+#include "error/app_error.h"
 
 namespace scrivly {
 
 // One chapter of a local novel: its heading line, trimmed, and the byte offset at which that line
-// starts in the file. In JSON the array [title, start].
+// starts in the file. In JSON the array [title, start] (local_novel_cache_json.h).
 struct LocalChapter {
   std::string title;
   std::uint64_t start = 0;
 
   friend bool operator==(const LocalChapter&, const LocalChapter&) = default;
 };
-
-constexpr auto json_description(json::Type<LocalChapter>) {
-  return json::tuple_record<LocalChapter>(&LocalChapter::title, &LocalChapter::start);
-}
 
 struct LocalNovelCache {
   std::vector<LocalChapter> chapters;
@@ -35,14 +30,6 @@ struct LocalNovelCache {
 
   friend bool operator==(const LocalNovelCache&, const LocalNovelCache&) = default;
 };
-
-constexpr auto json_description(json::Type<LocalNovelCache>) {
-  return json::record<LocalNovelCache>("LocalNovelCache", json::field("chapters", &LocalNovelCache::chapters),
-                                       json::field("encoding", &LocalNovelCache::encoding),
-                                       json::field("current_chapter", &LocalNovelCache::current_chapter),
-                                       json::field("line_percent", &LocalNovelCache::line_percent),
-                                       json::field("path", &LocalNovelCache::path));
-}
 
 // The cache file of the novel file at `novel_path` (any form: relative, through links). General
 // when there is no data directory or the path cannot be made canonical; Io when the folder

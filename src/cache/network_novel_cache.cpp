@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "cache/network_novel_cache_json.h"
 #include "cache/novel_cache_file.h"
 #include "cache/state_record.h"
 

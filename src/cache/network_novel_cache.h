@@ -10,8 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/error/app_error.h"
-#include "platform/json/json.h"
+#include "error/app_error.h"
 #include "ruvesta/book/book_list_item.h"
 
 namespace scrivly {
@@ -27,17 +26,6 @@ struct NetworkNovelCache {
 
   friend bool operator==(const NetworkNovelCache&, const NetworkNovelCache&) = default;
 };
-
-constexpr auto json_description(json::Type<NetworkNovelCache>) {
-  return json::record<NetworkNovelCache>(
-      "NetworkNovelCache", json::inline_record(&NetworkNovelCache::book),
-      json::field("book_source_url", &NetworkNovelCache::book_source_url),
-      json::field("book_source_name", &NetworkNovelCache::book_source_name),
-      json::field("current_chapter", &NetworkNovelCache::current_chapter),
-      json::field("current_chapter_name", &NetworkNovelCache::current_chapter_name),
-      json::field("line_percent", &NetworkNovelCache::line_percent),
-      json::field("chapter_percent", &NetworkNovelCache::chapter_percent));
-}
 
 // The cache file of a book URL, digested exactly as given. General when there is no data
 // directory, Io when the folder "network" cannot be created.

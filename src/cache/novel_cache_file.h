@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/error/app_error.h"
+#include "error/app_error.h"
 
 namespace scrivly {
 

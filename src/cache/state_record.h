@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <string_view>
 
-#include "app/error/app_error.h"
 #include "cache/state_file.h"
+#include "error/app_error.h"
 #include "platform/json/json.h"
 
 namespace scrivly {

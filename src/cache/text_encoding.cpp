@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "cache/text_encoding_json.h"
+
 namespace scrivly {
 
 namespace {

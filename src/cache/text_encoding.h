@@ -5,7 +5,6 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/json/json.h"
 
 namespace scrivly {
 
@@ -18,11 +17,5 @@ std::string_view encoding_name(TextEncoding encoding);
 // ASCII white space do not count. nullopt for any other label.
 std::optional<TextEncoding> encoding_for_label(std::string_view label);
 
-// JSON: the name; read from any label, other labels failing with "invalid encoding label: <label>".
-json::Result<TextEncoding> read_text_encoding_json(json::Reader& in);
-json::Status write_text_encoding_json(json::Writer& out, const TextEncoding& encoding);
-constexpr auto json_description(json::Type<TextEncoding>) {
-  return json::custom<TextEncoding>(&read_text_encoding_json, &write_text_encoding_json);
-}
 
 }  // namespace scrivly

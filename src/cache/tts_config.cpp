@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "cache/state_record.h"
+#include "cache/tts_config_json.h"
 
 namespace scrivly {
 

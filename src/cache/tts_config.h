@@ -8,9 +8,8 @@
 
 #include <filesystem>
 
-#include "app/error/app_error.h"
 #include "cache/save_on_drop.h"
-#include "platform/json/json.h"
+#include "error/app_error.h"
 #include "vocalith/voice/tts_voice.h"
 
 namespace scrivly {
@@ -46,12 +45,6 @@ class TTSConfig {
 
   SaveOnDrop save_on_drop_;
 };
-
-constexpr auto json_description(json::Type<TTSConfig>) {
-  return json::record<TTSConfig>("TTSConfig", json::field("volume", &TTSConfig::volume),
-                                 json::field("speed", &TTSConfig::speed), json::field("voice", &TTSConfig::voice),
-                                 json::field("auto_play", &TTSConfig::auto_play));
-}
 
 // The data directory joined with "tts_config.json"; data_dir's error as General.
 AppResult<std::filesystem::path> tts_config_path();

@@ -12,7 +12,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "app/error/app_error.h"
+#include "error/app_error.h"
 #include "hooks/init_run.h"
 #include "platform/base/general_error.h"
 #include "platform/ui/hash.h"

@@ -2,9 +2,9 @@
 // The theme a component draws with: the current value of the application's theme state, or the
 // default theme where no theme state is provided (the start-up screen, component tests).
 
-#include "pages/theme_setting/theme/theme_config.h"
 #include "platform/ui/hooks.h"
 #include "platform/ui/state.h"
+#include "theme/theme_config.h"
 
 namespace scrivly {
 

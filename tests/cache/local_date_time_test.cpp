@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cache/local_date_time_json.h"
 #include "support/temp_home.h"
 
 namespace scrivly {

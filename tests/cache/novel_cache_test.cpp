@@ -8,6 +8,7 @@
 #include "cache/local_novel_cache.h"
 #include "cache/md5.h"
 #include "cache/network_novel_cache.h"
+#include "cache/network_novel_cache_json.h"
 #include "cache/test_files.h"
 #include "support/temp_home.h"
 

@@ -61,12 +61,13 @@ inline ui::Element TestShell(ui::Hooks& hooks, TestShellProps props) {
   ui::Element pages = ui::router({.routes = std::move(root),
                                   .initial_path = paths::kHome,
                                   .initial_state = ui::RouteState::make(std::move(props.command))});
-  auto provide = [](auto value, ui::Element child) {
-    return ui::context_provider(std::move(value), ui::elements(std::move(child)));
-  };
-  return provide(theme, provide(history, provide(book_sources, provide(tts_config, provide(tts_engine,
-                                                                                         provide(IsEditing{editing},
-                                                                                                 std::move(pages)))))));
+  return provide_app_states({.theme = theme,
+                             .history = history,
+                             .book_sources = book_sources,
+                             .tts_config = tts_config,
+                             .tts_engine = tts_engine,
+                             .is_editing = editing},
+                            std::move(pages));
 }
 
 }  // namespace scrivly::testing

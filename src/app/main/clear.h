@@ -1,7 +1,7 @@
 #pragma once
 // The "clear" subcommand: removes the data directory.
 
-#include "app/error/app_error.h"
+#include "error/app_error.h"
 
 namespace scrivly {
 

@@ -30,11 +30,6 @@ rt::Awaitable<void> init_app_state(StartupStates states) {
   co_return;
 }
 
-template <class T>
-ui::Element provide(T value, ui::Element child) {
-  return ui::context_provider(std::move(value), ui::elements(std::move(child)));
-}
-
 }  // namespace
 
 ui::Element App(ui::Hooks& hooks, AppProps props) {
@@ -57,10 +52,13 @@ ui::Element App(ui::Hooks& hooks, AppProps props) {
   ui::Element pages = ui::router({.routes = app_routes(),
                                   .initial_path = paths::kHome,
                                   .initial_state = ui::RouteState::make(std::move(props.command))});
-  return provide(theme,
-                 provide(history,
-                         provide(book_sources,
-                                 provide(tts_config, provide(tts_engine, provide(IsEditing{is_editing}, std::move(pages)))))));
+  return provide_app_states({.theme = theme,
+                             .history = history,
+                             .book_sources = book_sources,
+                             .tts_config = tts_config,
+                             .tts_engine = tts_engine,
+                             .is_editing = is_editing},
+                            std::move(pages));
 }
 
 }  // namespace scrivly

@@ -1,6 +1,6 @@
 #include "app/shell/load_app_state.h"
 
-#include "pages/theme_setting/theme/theme_file.h"
+#include "theme/theme_file.h"
 
 namespace scrivly {
 

@@ -2,8 +2,8 @@
 // The start-up load: the reading history, the book sources, the read-aloud settings and the
 // theme, each put into its application-wide state right after its file has been read.
 
-#include "app/error/app_error.h"
 #include "app/states/app_states.h"
+#include "error/app_error.h"
 
 namespace scrivly {
 

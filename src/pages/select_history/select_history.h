@@ -10,7 +10,7 @@
 
 #include <optional>
 
-#include "app/error/app_error.h"
+#include "error/app_error.h"
 #include "app/states/app_states.h"
 #include "components/list_view/list_view_state.h"
 #include "hooks/key_shortcut_info.h"

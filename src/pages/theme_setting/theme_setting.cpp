@@ -11,7 +11,7 @@
 #include "hooks/use_text_entry.h"
 #include "hooks/use_theme.h"
 #include "pages/theme_setting/select_color.h"
-#include "pages/theme_setting/theme/theme_actions.h"
+#include "theme/theme_actions.h"
 #include "platform/widgets/block.h"
 #include "platform/widgets/paragraph.h"
 

@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-#include "pages/theme_setting/theme/theme_config.h"
+#include "theme/theme_config.h"
 #include "platform/ui/ui.h"
 
 namespace scrivly {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "pages/theme_setting/theme/theme_file.h"
 #include "support/temp_home.h"
+#include "theme/theme_file.h"
 
 namespace scrivly {
 namespace {

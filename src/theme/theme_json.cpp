@@ -1,4 +1,4 @@
-#include "pages/theme_setting/theme/theme_json.h"
+#include "theme/theme_json.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "app/error/app_error.h"
+#include "error/app_error.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "pages/theme_setting/theme/theme_file.h"
+#include "theme/theme_file.h"
 
 #include <filesystem>
 #include <fstream>
@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "pages/theme_setting/theme/theme_json.h"
 #include "support/temp_home.h"
+#include "theme/theme_json.h"
 
 namespace scrivly {
 namespace {

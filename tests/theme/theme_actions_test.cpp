@@ -1,4 +1,4 @@
-#include "pages/theme_setting/theme/theme_actions.h"
+#include "theme/theme_actions.h"
 
 #include <filesystem>
 #include <fstream>
@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "pages/theme_setting/theme/theme_file.h"
-#include "pages/theme_setting/theme/theme_json.h"
 #include "support/temp_home.h"
+#include "theme/theme_file.h"
+#include "theme/theme_json.h"
 
 namespace scrivly {
 namespace {

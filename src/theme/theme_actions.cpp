@@ -1,6 +1,6 @@
-#include "pages/theme_setting/theme/theme_actions.h"
+#include "theme/theme_actions.h"
 
-#include "pages/theme_setting/theme/theme_file.h"
+#include "theme/theme_file.h"
 
 namespace scrivly {
 

@@ -3,8 +3,8 @@
 // saves "theme.json" first (a failed save is ignored: the new theme is still used) and then
 // stores the theme, which redraws every component that reads it.
 
-#include "pages/theme_setting/theme/theme_config.h"
 #include "platform/ui/state.h"
+#include "theme/theme_config.h"
 
 namespace scrivly {
 

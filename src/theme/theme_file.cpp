@@ -1,7 +1,7 @@
-#include "pages/theme_setting/theme/theme_file.h"
+#include "theme/theme_file.h"
 
 #include "cache/state_file.h"
-#include "pages/theme_setting/theme/theme_json.h"
+#include "theme/theme_json.h"
 
 namespace scrivly {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "pages/theme_setting/theme/theme_config.h"
 #include "platform/json/json.h"
+#include "theme/theme_config.h"
 
 namespace scrivly::widgets {
 

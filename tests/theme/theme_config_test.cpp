@@ -1,4 +1,4 @@
-#include "pages/theme_setting/theme/theme_config.h"
+#include "theme/theme_config.h"
 
 #include <functional>
 #include <string>

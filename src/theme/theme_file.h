@@ -2,8 +2,8 @@
 // "theme.json" in the data directory. Nothing writes it but an explicit save: a change of colour
 // or a reset of the theme.
 
-#include "app/error/app_error.h"
-#include "pages/theme_setting/theme/theme_config.h"
+#include "error/app_error.h"
+#include "theme/theme_config.h"
 
 namespace scrivly {
 

@@ -1,0 +1,15 @@
+#pragma once
+// The JSON form of TextEncoding.
+
+#include "cache/text_encoding.h"
+#include "platform/json/json.h"
+
+namespace scrivly {
+
+// JSON: the name; read from any label, other labels failing with "invalid encoding label: <label>".
+json::Result<TextEncoding> read_text_encoding_json(json::Reader& in);
+json::Status write_text_encoding_json(json::Writer& out, const TextEncoding& encoding);
+constexpr auto json_description(json::Type<TextEncoding>) {
+  return json::custom<TextEncoding>(&read_text_encoding_json, &write_text_encoding_json);
+}
+}  // namespace scrivly
