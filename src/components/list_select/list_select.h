@@ -53,7 +53,7 @@ ui::Element ListSelect(ui::Hooks& hooks, ListSelectProps<T> props) {
   const std::size_t count = props.items.size();
   KeyTable enter;
   enter.on({Key::named(term::KeyCode::Kind::Enter)},
-           [items = props.items, on_select = std::move(props.on_select), state] {
+           [items = std::move(props.items), on_select = std::move(props.on_select), state] {
              if (auto i = selected_item(state, items.size())) on_select(items[*i]);
            });
   use_keys(hooks, props.is_editing, list_movement_keys(state, std::move(enter)));

@@ -60,7 +60,7 @@ ui::Element MultiListSelect(ui::Hooks& hooks, MultiListSelectProps<T> props) {
   const std::size_t count = props.items.size();
   KeyTable keys;
   keys.on({Key::named(term::KeyCode::Kind::Enter)},
-          [items = props.items, on_select = std::move(props.on_select), marked] {
+          [items = std::move(props.items), on_select = std::move(props.on_select), marked] {
             on_select(marked.read([&](const MarkedItems& m) { return marked_items(items, m); }));
           })
       .on({Key::ch(U' '), Key::ch(U'\n')}, [position, marked]() mutable { toggle_mark(position, marked); });
