@@ -31,4 +31,18 @@ ui::BorderProps list_frame_border(const ThemeConfig& theme, std::optional<widget
 // The first that applies: the spinner (while loading), the list (with items), the message.
 ui::Element list_frame(const ThemeConfig& theme, ListFrameProps props);
 
+// The frame's part of ListSelectProps or MultiListSelectProps (taken out of `props`), with the
+// number of items counted before the items were moved away.
+template <class Props>
+ListFrameProps list_frame_props(Props& props, std::size_t item_count, ui::State<ListViewState> state) {
+  return ListFrameProps{.top_title = std::move(props.top_title),
+                        .bottom_title = std::move(props.bottom_title),
+                        .empty_message = std::move(props.empty_message),
+                        .loading = props.loading,
+                        .loading_tip = std::move(props.loading_tip),
+                        .item_count = item_count,
+                        .render_item = std::move(props.render_item),
+                        .state = std::move(state)};
+}
+
 }  // namespace scrivly

@@ -57,14 +57,7 @@ ui::Element ListSelect(ui::Hooks& hooks, ListSelectProps<T> props) {
              if (auto i = selected_item(state, items.size())) on_select(items[*i]);
            });
   use_keys(hooks, props.is_editing, list_movement_keys(state, std::move(enter)));
-  return list_frame(theme, {.top_title = std::move(props.top_title),
-                            .bottom_title = std::move(props.bottom_title),
-                            .empty_message = std::move(props.empty_message),
-                            .loading = props.loading,
-                            .loading_tip = std::move(props.loading_tip),
-                            .item_count = count,
-                            .render_item = std::move(props.render_item),
-                            .state = state});
+  return list_frame(theme, list_frame_props(props, count, state));
 }
 
 }  // namespace scrivly

@@ -65,14 +65,7 @@ ui::Element MultiListSelect(ui::Hooks& hooks, MultiListSelectProps<T> props) {
           })
       .on({Key::ch(U' '), Key::ch(U'\n')}, [position, marked]() mutable { toggle_mark(position, marked); });
   use_keys(hooks, props.is_editing, list_movement_keys(position, std::move(keys)));
-  return list_frame(theme, {.top_title = std::move(props.top_title),
-                            .bottom_title = std::move(props.bottom_title),
-                            .empty_message = std::move(props.empty_message),
-                            .loading = props.loading,
-                            .loading_tip = std::move(props.loading_tip),
-                            .item_count = count,
-                            .render_item = std::move(props.render_item),
-                            .state = position});
+  return list_frame(theme, list_frame_props(props, count, position));
 }
 
 }  // namespace scrivly

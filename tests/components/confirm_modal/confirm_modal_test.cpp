@@ -37,6 +37,21 @@ ui::Element Host(ui::Hooks&, HostProps props) {
                                    .on_cancel = [&page] { page.log.push_back("cancel"); }})));
 }
 
+// The 60 x 12 screen with the dialog open and `question` as its question row.
+std::vector<std::string> dialog_screen(const std::string& question) {
+  return {std::string(60, '#'),
+          "               ┌────────────警告────────────┐",
+          "               │                            │",
+          "               │                            │",
+          question,
+          "               │                            │",
+          "               │                            │",
+          "               │  ┌────────┐    ┌────────┐  │",
+          "               │  │  取消  │    │  确认  │  │",
+          "               │  └────────┘    └────────┘  │",
+          "               └────────────────────────────┘"};
+}
+
 class ConfirmModalTest : public ::testing::Test {
  protected:
   ConfirmModalTest() : term_([this] { return ui::component<Host>({.page = &page_}); }, 60, 12) {}
@@ -45,17 +60,7 @@ class ConfirmModalTest : public ::testing::Test {
 };
 
 TEST_F(ConfirmModalTest, DrawsTheQuestionAndTwoButtonsOverTheDimmedPage) {
-  expect_screen(term_, {"############################################################",
-                        "               ┌────────────警告────────────┐",
-                        "               │                            │",
-                        "               │                            │",
-                        "               │        确认删除吗？        │",
-                        "               │                            │",
-                        "               │                            │",
-                        "               │  ┌────────┐    ┌────────┐  │",
-                        "               │  │  取消  │    │  确认  │  │",
-                        "               │  └────────┘    └────────┘  │",
-                        "               └────────────────────────────┘"});
+  expect_screen(term_, dialog_screen("               │        确认删除吗？        │"));
   expect_style(term_, {0, 0, 15, 1}, widgets::Style{}.with_modifier(widgets::Modifier::DIM));
   const ThemeConfig theme = default_theme();
   expect_style(term_, {18, 7, 10, 3}, widgets::Style{}.with_fg(theme.colors.primaryColor));
@@ -106,17 +111,7 @@ TEST_F(ConfirmModalTest, ClosedItDrawsNothingAndTakesNoKeysButKeepsItsFocus) {
 TEST_F(ConfirmModalTest, ALongQuestionIsCutNotWrapped) {
   page_.content = "这是一个非常非常非常长的问题吗";
   term_.draw();
-  expect_screen(term_, {"############################################################",
-                        "               ┌────────────警告────────────┐",
-                        "               │                            │",
-                        "               │                            │",
-                        "               │  这是一个非常非常非常长的  │",
-                        "               │                            │",
-                        "               │                            │",
-                        "               │  ┌────────┐    ┌────────┐  │",
-                        "               │  │  取消  │    │  确认  │  │",
-                        "               │  └────────┘    └────────┘  │",
-                        "               └────────────────────────────┘"});
+  expect_screen(term_, dialog_screen("               │  这是一个非常非常非常长的  │"));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "components/input_text/edit_buffer_at.h"
+
 #include <string>
 #include <vector>
 
@@ -11,12 +13,6 @@ namespace {
 using Kind = term::KeyCode::Kind;
 using M = term::KeyModifiers;
 using Code = term::KeyCode;
-
-EditBuffer at(std::string_view text, std::size_t caret) {
-  EditBuffer b(text);
-  while (b.caret() > caret) b.move_left();
-  return b;
-}
 
 struct EditCase {
   const char* name;
@@ -33,7 +29,7 @@ class EditingKeys : public ::testing::TestWithParam<EditCase> {};
 
 TEST_P(EditingKeys, ChangeTheTextAndCaret) {
   const EditCase& c = GetParam();
-  EditBuffer b = at(c.text, c.caret);
+  EditBuffer b = testing::edit_buffer_at(c.text, c.caret);
   EXPECT_EQ(apply_edit_key(b, term::KeyEvent{c.key, c.modifiers}), c.handled);
   EXPECT_EQ(b.edit_text(), c.text_after);
   EXPECT_EQ(b.caret(), c.caret_after);
@@ -98,7 +94,7 @@ class WordMotions : public ::testing::TestWithParam<MotionCase> {};
 
 TEST_P(WordMotions, StopAtWordStarts) {
   const MotionCase& c = GetParam();
-  EditBuffer b = at(c.text, c.caret);
+  EditBuffer b = testing::edit_buffer_at(c.text, c.caret);
   std::vector<std::size_t> carets;
   for (const Code& key : c.keys) {
     apply_edit_key(b, term::KeyEvent{key, kCtrl});
@@ -120,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EditBuffer, CountsInCharactersNotBytes) {
-  EditBuffer b = at("搜索 书籍", 5);
+  EditBuffer b = testing::edit_buffer_at("搜索 书籍", 5);
   EXPECT_EQ(b.edit_text().size(), 13u);
   apply_edit_key(b, term::KeyEvent{Code::Left(), kCtrl});
   apply_edit_key(b, term::KeyEvent{Code::Backspace(), kNone});

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "components/input_text/edit_buffer_at.h"
+
 #include <string>
 
 #include "platform/ui/headless.h"
@@ -12,12 +14,6 @@ namespace {
 
 using testing::expect_rows;
 using testing::expect_style;
-
-EditBuffer at(std::string_view text, std::size_t caret) {
-  EditBuffer b(text);
-  while (b.caret() > caret) b.move_left();
-  return b;
-}
 
 struct ViewCase {
   const char* name;
@@ -32,7 +28,7 @@ class Scroll : public ::testing::TestWithParam<ViewCase> {};
 
 TEST_P(Scroll, KeepsTheCaretInTheRow) {
   const ViewCase& c = GetParam();
-  const InputTextView view = input_text_view(at(c.text, c.caret), c.width);
+  const InputTextView view = input_text_view(testing::edit_buffer_at(c.text, c.caret), c.width);
   EXPECT_EQ(view.scroll, c.scroll);
   EXPECT_EQ(view.caret_column, c.caret_column);
 }
@@ -61,7 +57,7 @@ ui::Element Host(ui::Hooks&, HostProps props) {
 }
 
 TEST(InputTextDraw, ScrolledTextWithTheCaretCell) {
-  EditBuffer buffer = at("abcdefghijkl", 12);
+  EditBuffer buffer = testing::edit_buffer_at("abcdefghijkl", 12);
   bool hide = false;
   ui::HeadlessTerminal term([&] { return ui::component<Host>({.buffer = &buffer, .hide_caret = &hide}); }, 10, 1);
   term.draw();  // the first frame learns the width

@@ -4,7 +4,6 @@
 
 #include <ctime>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +11,7 @@
 #include "pages/select_history/history_row.h"
 #include "platform/ui/headless.h"
 #include "support/app_shell_harness.h"
+#include "support/file_text.h"
 #include "support/screen.h"
 #include "support/temp_home.h"
 
@@ -36,13 +36,6 @@ History three_entries() {
 }
 
 const History kThree = three_entries();
-
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 class SelectHistoryTest : public ::testing::Test {
  protected:
@@ -210,7 +203,7 @@ TEST_F(SelectHistoryTest, AFailedReadKeepsTheHistoryInUseAndShowsTheError) {
   EXPECT_NE(screen().find("Some(General(EOF while par"), std::string::npos) << screen();
   EXPECT_EQ(history_keys().size(), 3u);
   // Nothing was written over the file.
-  EXPECT_EQ(read_file(home_.data() / "history.json"), "{\"local_path\": null, \"histories\": [");
+  EXPECT_EQ(testing::file_text(home_.data() / "history.json"), "{\"local_path\": null, \"histories\": [");
 }
 
 TEST_F(SelectHistoryTest, StoredControlCharactersAreNotSentToTheTerminal) {

@@ -2,13 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "pages/theme_setting/select_color.h"
 #include "platform/ui/headless.h"
 #include "support/app_shell_harness.h"
+#include "support/file_text.h"
 #include "support/screen.h"
 #include "support/temp_home.h"
 #include "theme/theme_file.h"
@@ -21,13 +20,6 @@ using testing::expect_rows;
 using testing::expect_style;
 using widgets::Color;
 using widgets::Style;
-
-std::string read_file(const std::filesystem::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 class ThemeSettingTest : public ::testing::Test {
  protected:
@@ -73,7 +65,7 @@ TEST_F(ThemeSettingTest, PickingANamedColourAppliesSavesAndClosesThePicker) {
   ASSERT_TRUE(wait_for_primary(Color::LightYellow));
   term_.settle();
   EXPECT_EQ(screen().find("➤"), std::string::npos);
-  EXPECT_NE(read_file(theme_file()).find("\"primaryColor\": \"LightYellow\""), std::string::npos);
+  EXPECT_NE(testing::file_text(theme_file()).find("\"primaryColor\": \"LightYellow\""), std::string::npos);
   // Every derived style follows at once.
   EXPECT_EQ(probe_.theme.get().basic.border_title.fg, Color::LightYellow);
   expect_style(term_, {2, 1, 10, 1}, Style{}.with_fg(Color::LightYellow));
@@ -137,7 +129,7 @@ TEST_F(ThemeSettingTest, ResetAfterConfirmingAndTheIndependentToggles) {
   keys({Code::Char('d'), Code::Char('y')});
   EXPECT_EQ(primary(), Color::LightBlue);
   EXPECT_EQ(screen().find("是否确定要重置主题？"), std::string::npos);
-  EXPECT_NE(read_file(theme_file()).find("\"primaryColor\": \"LightBlue\""), std::string::npos);
+  EXPECT_NE(testing::file_text(theme_file()).find("\"primaryColor\": \"LightBlue\""), std::string::npos);
   EXPECT_EQ(probe_.theme.get(), default_theme());
 }
 
