@@ -37,6 +37,12 @@ InputTextView input_text_view(const EditBuffer& buffer, std::uint16_t width) {
 
 ui::Element InputText(ui::Hooks& hooks, InputTextProps props) {
   const ui::Rect area = hooks.use_previous_area();
+  // The scroll is worked out from the previous frame's width: when the width changes (the first
+  // frame, a resize) another frame is asked for, so a long text does not stay scrolled wrongly.
+  ui::State<bool> redraw = hooks.use_state(false);
+  hooks.use_before_draw([redraw, width = area.width](ui::Rect now, widgets::Buffer&) mutable {
+    if (now.width != width) redraw.touch();
+  });
   const bool empty = props.buffer.edit_text().empty();
   const InputTextView view = input_text_view(props.buffer, area.width);
   ui::Element caret =

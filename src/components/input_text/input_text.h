@@ -2,8 +2,8 @@
 // InputText: the one row of text inside a text input. It shows the text, or the placeholder
 // while the text is empty, scrolled sideways so that the caret stays inside the row, and, unless
 // `hide_caret`, marks the caret with one cell in `caret_style` beneath the text. The last column
-// is kept for a caret after the last character. It keeps no state and takes no keys; the width
-// it scrolls by is the one it had in the previous frame.
+// is kept for a caret after the last character. It takes no keys; the width it scrolls by is
+// the one it had in the previous frame (a change of width asks for one more frame).
 
 #include <cstdint>
 #include <string>

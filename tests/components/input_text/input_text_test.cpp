@@ -60,20 +60,21 @@ TEST(InputTextDraw, ScrolledTextWithTheCaretCell) {
   EditBuffer buffer = testing::edit_buffer_at("abcdefghijkl", 12);
   bool hide = false;
   ui::HeadlessTerminal term([&] { return ui::component<Host>({.buffer = &buffer, .hide_caret = &hide}); }, 10, 1);
-  term.draw();  // the first frame learns the width
+  // The first frame learns the width and asks for the next.
   expect_rows(term, 0, {"defghijkl"});
   expect_style(term, {9, 0, 1, 1}, widgets::Style{}.with_bg(widgets::Color::DarkGray));
   expect_style(term, {0, 0, 9, 1}, widgets::Style{}.with_fg(widgets::Color::Red).with_bg(widgets::Color::Reset));
   hide = true;
   term.draw();
   expect_style(term, {9, 0, 1, 1}, widgets::Style{}.with_bg(widgets::Color::Reset));
+  term.resize(6, 1);
+  expect_rows(term, 0, {"hijkl"});
 }
 
 TEST(InputTextDraw, PlaceholderUnderTheCaret) {
   EditBuffer buffer;
   bool hide = false;
   ui::HeadlessTerminal term([&] { return ui::component<Host>({.buffer = &buffer, .hide_caret = &hide}); }, 10, 1);
-  term.draw();
   expect_rows(term, 0, {"输入"});
   expect_style(term, {0, 0, 1, 1}, widgets::Style{}.with_fg(widgets::Color::Gray).with_bg(widgets::Color::DarkGray));
 }

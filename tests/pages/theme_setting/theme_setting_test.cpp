@@ -32,8 +32,11 @@ class ThemeSettingTest : public ::testing::Test {
   void keys(const std::vector<Code>& codes) {
     for (const Code& code : codes) term_.press(code);
   }
+  // The picker applies its colour from a task of its own: waits until the colour is applied and
+  // the picker has closed.
   bool wait_for_primary(Color color) {
-    return term_.run_until([&] { return primary() == color; });
+    return term_.run_until(
+        [&] { return primary() == color && screen().find("输入颜色名称如") == std::string::npos; });
   }
   std::filesystem::path theme_file() const { return home_.data() / "theme.json"; }
 
