@@ -1,10 +1,13 @@
 // Draws a full 200x60 reader frame (a chapter list and a content pane of mixed Chinese and ASCII
 // text, both boxed) and diffs it against the frame before, the way the render loop does.
 //
-// Prints per-frame times and the number of cells that change. The terminal backend adds the bytes
+// Prints per-frame times and the number of cells that change. An argument sets the number of
+// steady-state frames (2000 by default), e.g. 100 to count instructions under callgrind. The terminal backend adds the bytes
 // its encoder writes for those updates at the marked hook below.
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -65,7 +68,8 @@ double micros(Clock::duration d) { return std::chrono::duration<double, std::mic
 
 }  // namespace
 
-int main() {
+// argv[1]: the number of steady-state frames (2000 when not given).
+int main(int argc, char** argv) {
   Scene scene = make_scene();
   Buffer previous(kScreen);
   Buffer current(kScreen);
@@ -77,7 +81,7 @@ int main() {
   const std::size_t first_frame_cells = updates.size();
 
   // Steady state: redraw the same frame into a cleared buffer and diff it against the last one.
-  constexpr int kFrames = 2000;
+  const int kFrames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 2000;
   Clock::duration draw_time{}, diff_time{};
   std::size_t changed = 0;
   for (int i = 0; i < kFrames; ++i) {

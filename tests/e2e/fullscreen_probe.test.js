@@ -52,6 +52,22 @@ test('Ctrl+C ends the run without reaching the components', { skip }, async () =
   }
 });
 
+test('a failing future ends the run through the fatal-error path with its message', { skip }, async () => {
+  const session = await startProbe();
+  try {
+    session.sendKeys('f');
+    await assertTerminalGivenBack(session);
+    assert.strictEqual(session.exitStatus(), 70);
+    // The report wraps at the terminal width.
+    assert.match(
+      session.capture().replace(/\n/g, ''),
+      /unexpected error in the render loop: a future of .*FailingFuture failed: probe future failed/,
+    );
+  } finally {
+    session.close();
+  }
+});
+
 test('a resize redraws at the new size', { skip }, async () => {
   const session = await startProbe(60, 12);
   try {

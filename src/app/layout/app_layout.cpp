@@ -1,5 +1,6 @@
 #include "app/layout/app_layout.h"
 
+#include <utility>
 #include <variant>
 
 #include "app/navigation/navigation.h"
@@ -52,18 +53,15 @@ void dispatch_startup_command(ui::RouterHandle router, const StartupCommand& com
   std::visit(CommandDispatch{router, history}, **command);
 }
 
+KeyTable global_keys(ui::RouterHandle router, ui::ExitHandle exit) {
+  return KeyTable()
+      .on({Key::ch('b'), Key::ch('B')}, [router]() mutable { router.back(); })
+      .on({Key::ch('g'), Key::ch('G')}, [router]() mutable { router.forward(); })
+      .on({Key::ch('q'), Key::ch('Q')}, [exit] { exit.request(); });
+}
+
 void handle_global_key(const term::Event& event, bool is_editing, ui::RouterHandle router, const ui::ExitHandle& exit) {
-  const term::KeyEvent* key = term::as_key(event);
-  if (!key || !key->is_press() || is_editing || !key->code.is_char()) return;
-  switch (key->code.ch) {
-    case 'b':
-    case 'B': router.back(); break;
-    case 'g':
-    case 'G': router.forward(); break;
-    case 'q':
-    case 'Q': exit.request(); break;
-    default: break;
-  }
+  if (!is_editing) global_keys(std::move(router), exit).dispatch(event);
 }
 
 ui::Element AppLayout(ui::Hooks& hooks) {
@@ -80,9 +78,7 @@ ui::Element AppLayout(ui::Hooks& hooks) {
     dispatched = std::move(command);
   }
 
-  hooks.use_events([router, editing, exit](const term::Event& event) {
-    handle_global_key(event, editing.get(), router, exit);
-  });
+  use_keys(hooks, [editing] { return !editing.get(); }, global_keys(router, exit));
   return ui::outlet();
 }
 

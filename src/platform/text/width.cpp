@@ -9,24 +9,29 @@ namespace {
 
 bool is_control(utf8proc_int32_t cp) { return cp < 0x20 || (cp >= 0x7f && cp < 0xa0); }
 
+// decode for sequences other than ASCII and three bytes.
+[[gnu::noinline]] std::size_t decode_other(std::string_view s, std::size_t pos, utf8proc_int32_t& cp) {
+  auto n = utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(s.data() + pos),
+                            static_cast<utf8proc_ssize_t>(s.size() - pos), &cp);
+  return n > 0 ? static_cast<std::size_t>(n) : 0;
+}
+
 // Decodes one code point at `pos`; returns its byte length, or 0 for invalid UTF-8.
-std::size_t decode(std::string_view s, std::size_t pos, utf8proc_int32_t& cp) {
-  // Three-byte sequences (most of the text drawn) decoded inline.
-  if (pos + 2 < s.size()) {
-    auto b0 = static_cast<unsigned char>(s[pos]), b1 = static_cast<unsigned char>(s[pos + 1]),
-         b2 = static_cast<unsigned char>(s[pos + 2]);
-    if ((b0 & 0xf0) == 0xe0 && (b1 & 0xc0) == 0x80 && (b2 & 0xc0) == 0x80) {
+// ASCII and three-byte sequences (nearly all of the text drawn) are decoded inline.
+inline std::size_t decode(std::string_view s, std::size_t pos, utf8proc_int32_t& cp) {
+  const auto b0 = static_cast<unsigned char>(s[pos]);
+  if (b0 < 0x80) {
+    cp = b0;
+    return 1;
+  }
+  if ((b0 & 0xf0) == 0xe0 && pos + 2 < s.size()) {
+    const auto b1 = static_cast<unsigned char>(s[pos + 1]), b2 = static_cast<unsigned char>(s[pos + 2]);
+    if ((b1 & 0xc0) == 0x80 && (b2 & 0xc0) == 0x80) {
       cp = ((b0 & 0x0f) << 12) | ((b1 & 0x3f) << 6) | (b2 & 0x3f);
       if (cp >= 0x800 && (cp < 0xd800 || cp > 0xdfff)) return 3;
     }
   }
-  if (pos < s.size() && static_cast<unsigned char>(s[pos]) < 0x80) {
-    cp = static_cast<unsigned char>(s[pos]);
-    return 1;
-  }
-  auto n = utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(s.data() + pos),
-                            static_cast<utf8proc_ssize_t>(s.size() - pos), &cp);
-  return n > 0 ? static_cast<std::size_t>(n) : 0;
+  return decode_other(s, pos, cp);
 }
 
 int code_point_width(utf8proc_int32_t cp) {
@@ -52,7 +57,9 @@ bool starts_cluster(utf8proc_int32_t cp) { return cp < 0x300 || plain_width(cp) 
 
 }  // namespace
 
-Grapheme grapheme_at(std::string_view s, std::size_t start) {
+namespace detail {
+
+Grapheme grapheme_at_slow(std::string_view s, std::size_t start) {
   auto byte = static_cast<unsigned char>(s[start]);
   bool next_is_ascii = start + 1 >= s.size() || static_cast<unsigned char>(s[start + 1]) < 0x80;
   if (byte < 0x80 && next_is_ascii && !(byte == '\r' && start + 1 < s.size() && s[start + 1] == '\n')) {
@@ -86,6 +93,8 @@ Grapheme grapheme_at(std::string_view s, std::size_t start) {
   g.text = s.substr(start, end - start);
   return g;
 }
+
+}  // namespace detail
 
 int grapheme_width(std::string_view cluster) {
   if (cluster.empty()) return 0;

@@ -18,8 +18,19 @@ struct Grapheme {
   bool control = false;   // a control character (C0, DEL, C1): never drawn as is
 };
 
-// The cluster starting at byte `start` of `s` (start < s.size()).
-Grapheme grapheme_at(std::string_view s, std::size_t start);
+namespace detail {
+// grapheme_at past its inline ASCII case.
+Grapheme grapheme_at_slow(std::string_view s, std::size_t start);
+}  // namespace detail
+
+// The cluster starting at byte `start` of `s` (start < s.size()). A printable ASCII character
+// followed by ASCII (or nothing) is a cluster of its own, found inline: most text drawn is that.
+inline Grapheme grapheme_at(std::string_view s, std::size_t start) {
+  const auto byte = static_cast<unsigned char>(s[start]);
+  if (byte >= 0x20 && byte < 0x7f && (start + 1 >= s.size() || static_cast<unsigned char>(s[start + 1]) < 0x80))
+    return Grapheme{s.substr(start, 1), 1, true, false};
+  return detail::grapheme_at_slow(s, start);
+}
 
 // Width of one cluster (the whole of `cluster` is taken as one).
 int grapheme_width(std::string_view cluster);

@@ -1,11 +1,12 @@
 // A tiny full-screen program for the end-to-end tests: shows a title and a count of key
-// presses; q asks to exit. Not part of the product.
+// presses; q asks to exit, f starts a future that fails. Not part of the product.
 
 #include <asio/co_spawn.hpp>
 #include <asio/io_context.hpp>
 
 #include <cstdio>
 #include <exception>
+#include <stdexcept>
 #include <string>
 
 #include "platform/fullscreen/run.h"
@@ -17,13 +18,25 @@ using namespace scrivly;
 
 struct ProbeProps {};
 
+rt::Awaitable<void> fail_soon() {
+  throw std::runtime_error("probe future failed");
+  co_return;
+}
+
+ui::Element FailingFuture(ui::Hooks& hooks) {
+  hooks.use_future([] { return fail_soon(); });
+  return {};
+}
+
 ui::Element Probe(ui::Hooks& hooks, ProbeProps) {
   ui::State<int> presses = hooks.use_state(0);
+  ui::State<bool> failing = hooks.use_state(false);
   ui::ExitHandle exit = hooks.use_exit();
-  hooks.use_events([presses, exit](const term::Event& e) mutable {
+  hooks.use_events([presses, failing, exit](const term::Event& e) mutable {
     const term::KeyEvent* key = term::as_key(e);
     if (!key || !key->is_press()) return;
     if (key->is_char(U'q')) exit.request();
+    if (key->is_char(U'f')) failing.set(true);
     presses.write([](int& n) { ++n; });
   });
   const ui::Size size = hooks.use_terminal_size();
@@ -33,7 +46,8 @@ ui::Element Probe(ui::Hooks& hooks, ProbeProps) {
                                          .layout = {.height = ui::cells(1)}}),
                                ui::text({.text = widgets::Text("size: " + std::to_string(size.width) + "x" +
                                                                std::to_string(size.height)),
-                                         .layout = {.height = ui::cells(1)}})));
+                                         .layout = {.height = ui::cells(1)}}),
+                               failing.get() ? ui::component<FailingFuture>() : ui::Element{}));
 }
 
 }  // namespace
