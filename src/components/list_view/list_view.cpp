@@ -59,10 +59,11 @@ void draw_placed_items(const std::vector<PlacedItem>& placed, ListAxis axis, Rec
   }
 }
 
-void draw_list_view(ListViewProps& props, Rect area, widgets::Buffer& buffer) {
+void draw_list_view(const ListViewProps& props, Rect area, widgets::Buffer& buffer) {
   if (!props.state) return;
-  ItemBuilder builder = std::move(props.item_builder);
-  props.state.write_silent([&](ListViewState& state) {
+  const ItemBuilder& builder = props.item_builder;
+  ui::State<ListViewState> cell = props.state;
+  cell.write_silent([&](ListViewState& state) {
     state.item_count = props.item_count;
     state.wrap = props.wrap;
     buffer.set_style(area, props.style);

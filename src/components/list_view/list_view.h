@@ -31,7 +31,7 @@ struct ListViewProps {
 
 // Draws one list into `area` of `buffer`: the block, then the items the layout places. The
 // state's item count, wrap, offset and cut are written without asking for another frame.
-void draw_list_view(ListViewProps& props, widgets::Rect area, widgets::Buffer& buffer);
+void draw_list_view(const ListViewProps& props, widgets::Rect area, widgets::Buffer& buffer);
 
 // Draws placed items one after the other along `axis` from the start of `area`; a cut item is
 // drawn whole into a scratch buffer and only its visible part is copied.
