@@ -8,6 +8,7 @@
 #include "components/list_select/text_rows.h"
 #include "platform/ui/headless.h"
 #include "platform/ui/hooks.h"
+#include "platform/widgets/paragraph.h"
 #include "support/screen.h"
 
 namespace scrivly {
@@ -61,6 +62,24 @@ TEST(ListViewDraw, WithoutItemsOnlyTheBlockAndWithoutStateNothing) {
   scene.items = two_line_items(2);
   term.draw();
   expect_screen(term, {});
+}
+
+// Items placed rightwards, each as wide as its text: the cut one shows its right part.
+TEST(ListViewDraw, AHorizontalListCutsAlongTheWidth) {
+  ListViewState position{.selected = 2};
+  ui::State<ListViewState> state = ui::State<ListViewState>::detached(position);
+  ListViewProps props{.item_builder = [](const ListItemContext& context) {
+                        const std::string word = "w" + std::to_string(context.index) + "xx";
+                        return BuiltItem{make_item_widget(widgets::Paragraph(widgets::Text(widgets::Line(word)))), 4};
+                      },
+                      .state = state,
+                      .item_count = 5,
+                      .axis = ListAxis::Horizontal};
+  widgets::Buffer buffer(widgets::Rect{0, 0, 10, 1});
+  draw_list_view(props, buffer.area(), buffer);
+  EXPECT_EQ(buffer.row_text(0), "xxw1xxw2xx");
+  EXPECT_EQ(state.get().offset, 0u);
+  EXPECT_EQ(state.get().first_item_cut, 2u);
 }
 
 }  // namespace
