@@ -94,7 +94,9 @@ ui::Element ThemeSetting(ui::Hooks& hooks) {
   use_keys(hooks, [is_editing] { return !is_editing.get(); },
            KeyTable()
                .on({Key::named(Kind::Esc)},
-                   [editing_color_kind]() mutable { editing_color_kind.set(std::nullopt); })
+                   [picker_closed, editing_color_kind]() mutable {
+                     if (!picker_closed()) editing_color_kind.set(std::nullopt);
+                   })
                .on({Key::ch('D'), Key::ch('d')},
                    [picker_closed, show_reset_confirm]() mutable {
                      if (picker_closed()) show_reset_confirm.set(!show_reset_confirm.get());
