@@ -23,12 +23,28 @@ namespace detail {
 Grapheme grapheme_at_slow(std::string_view s, std::size_t start);
 }  // namespace detail
 
+namespace detail {
+// A CJK unified ideograph (U+4E00 to U+9FFF: always two columns, never joined by what follows)
+// encoded at s[i], i + 2 < s.size().
+inline bool is_cjk_ideograph_at(std::string_view s, std::size_t i) {
+  const auto b0 = static_cast<unsigned char>(s[i]), b1 = static_cast<unsigned char>(s[i + 1]),
+             b2 = static_cast<unsigned char>(s[i + 2]);
+  return b0 >= 0xe4 && b0 <= 0xe9 && (b1 & 0xc0) == 0x80 && (b2 & 0xc0) == 0x80 && (b0 > 0xe4 || b1 >= 0xb8);
+}
+}  // namespace detail
+
 // The cluster starting at byte `start` of `s` (start < s.size()). A printable ASCII character
-// followed by ASCII (or nothing) is a cluster of its own, found inline: most text drawn is that.
+// or a CJK ideograph followed by either (or by nothing) is a cluster of its own, found inline:
+// most text drawn is that.
 inline Grapheme grapheme_at(std::string_view s, std::size_t start) {
   const auto byte = static_cast<unsigned char>(s[start]);
-  if (byte >= 0x20 && byte < 0x7f && (start + 1 >= s.size() || static_cast<unsigned char>(s[start + 1]) < 0x80))
-    return Grapheme{s.substr(start, 1), 1, true, false};
+  auto next_is_plain = [&](std::size_t next) {
+    return next >= s.size() || static_cast<unsigned char>(s[next]) < 0x80 ||
+           (next + 2 < s.size() && detail::is_cjk_ideograph_at(s, next));
+  };
+  if (byte >= 0x20 && byte < 0x7f && next_is_plain(start + 1)) return Grapheme{s.substr(start, 1), 1, true, false};
+  if (byte >= 0xe4 && start + 2 < s.size() && detail::is_cjk_ideograph_at(s, start) && next_is_plain(start + 3))
+    return Grapheme{s.substr(start, 3), 2, true, false};
   return detail::grapheme_at_slow(s, start);
 }
 

@@ -96,5 +96,31 @@ TEST(Graphemes, MarksAfterWideCharactersJoinThem) {
   EXPECT_EQ(grapheme_at("│\xE2\x80\x8D", 0).text, "│\xE2\x80\x8D");  // zero-width joiner joins
 }
 
+// The inline cases of grapheme_at (ASCII, CJK ideographs) split text exactly as the full
+// segmentation does, whatever follows them.
+TEST(Graphemes, InlineCasesAgreeWithTheFullSegmentation) {
+  const char* texts[] = {
+      "ab中文cd",
+      "中\xCC\x81",           // combining acute after an ideograph
+      "a\xCC\x81中",          // and after a letter
+      "中\xE2\x80\x8D文",     // zero-width joiner
+      "中\xEF\xB8\x8F",       // variation selector 16
+      "\xE4\xB7\x80中",       // a Yijing hexagram (U+4DC0), below the ideographs
+      "中\r\n文\t",
+      "一\xE9\xBF\xBFz",      // U+9FFF
+      "中\xE4",               // a cut sequence at the end
+      "a\xE4\xB8",
+  };
+  for (std::string_view text : texts) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const Grapheme fast = grapheme_at(text, i), full = detail::grapheme_at_slow(text, i);
+      EXPECT_EQ(fast.text, full.text) << text << " at " << i;
+      EXPECT_EQ(fast.width, full.width) << text << " at " << i;
+      EXPECT_EQ(fast.valid, full.valid) << text << " at " << i;
+      EXPECT_EQ(fast.control, full.control) << text << " at " << i;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace scrivly::text
