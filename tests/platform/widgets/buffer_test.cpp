@@ -114,7 +114,7 @@ TEST(BufferMerge, GrowsAndOverlays) {
 
 std::string updates_text(const std::vector<CellUpdate>& updates) {
   std::string out;
-  for (const CellUpdate& u : updates) out += std::to_string(u.x) + "," + std::to_string(u.y) + "=" + u.cell->symbol + ";";
+  for (const CellUpdate& u : updates) out += std::to_string(u.x) + "," + std::to_string(u.y) + "=" + std::string(u.cell->symbol.view()) + ";";
   return out;
 }
 
