@@ -136,7 +136,7 @@ TEST_P(ScrollbarHook, DrawsInScreensOfTheComponentsHeight) {
   widgets::Buffer buffer(widgets::Rect{0, 0, 1, c.rows});
   draw_content_scrollbar(buffer.area(), buffer, c.entries, c.position);
   std::vector<std::string> column;
-  for (std::uint16_t y = 0; y < c.rows; ++y) column.push_back(buffer.at(0, y).symbol);
+  for (std::uint16_t y = 0; y < c.rows; ++y) column.emplace_back(buffer.at(0, y).symbol.view());
   EXPECT_EQ(column, c.column);
 }
 
