@@ -16,8 +16,8 @@ AppResult<std::filesystem::path> novel_cache_folder(std::string_view name);
 // `folder` joined with the 32 lower-case hexadecimal digits of the MD5 of `key`, then ".json".
 std::filesystem::path novel_cache_file(const std::filesystem::path& folder, std::string_view key);
 
-// The file's bytes; Io when it cannot be opened (a novel cache has no default), Json carrying the
-// system error when it opens but cannot be read.
+// The file's bytes; Io when it cannot be opened (a novel cache has no default; anything but a
+// regular file counts as that), Json carrying the system error when it opens but cannot be read.
 AppResult<std::string> read_novel_cache_text(const std::filesystem::path& path);
 
 }  // namespace scrivly

@@ -5,56 +5,21 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "cache/data_dir.h"
+#include "cache/state_file_temporary.h"
+#include "platform/base/unique_fd.h"
 
 namespace scrivly {
 
 namespace {
 
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  ~FileDescriptor() { close_now(); }
+namespace fs = std::filesystem;
 
-  int get() const { return fd_; }
-  bool valid() const { return fd_ >= 0; }
-  int close_now() {
-    int rc = 0;
-    if (fd_ >= 0) rc = ::close(fd_);
-    fd_ = -1;
-    return rc;
-  }
-
- private:
-  int fd_;
-};
-
-// A temporary file that is removed unless it was renamed into place.
-class TemporaryFile {
- public:
-  explicit TemporaryFile(const std::filesystem::path& target)
-      : path_(target.string() + ".tmp-XXXXXX"), fd_(mkostemp(path_.data(), O_CLOEXEC)) {}
-  TemporaryFile(const TemporaryFile&) = delete;
-  TemporaryFile& operator=(const TemporaryFile&) = delete;
-  ~TemporaryFile() {
-    fd_.close_now();
-    if (!kept_) ::unlink(path_.c_str());
-  }
-
-  bool valid() const { return fd_.valid(); }
-  FileDescriptor& fd() { return fd_; }
-  const std::string& path() const { return path_; }
-  void keep() { kept_ = true; }
-
- private:
-  std::string path_;
-  FileDescriptor fd_;
-  bool kept_ = false;
-};
+constexpr int kMaxLinkHops = 40;
 
 bool write_all(int fd, std::string_view text) {
   while (!text.empty()) {
@@ -68,43 +33,149 @@ bool write_all(int fd, std::string_view text) {
   return true;
 }
 
+AppError open_failure() { return AppError(IoError::last_os_error()); }
 AppError write_failure() { return AppError(json::Error::io(IoError::last_os_error())); }
+
+IoError not_a_regular_file() { return IoError::custom("InvalidInput", "not a regular file"); }
+
+bool readable_kind(mode_t mode) { return S_ISREG(mode) || S_ISDIR(mode); }
+
+// Opens a regular file or a directory for reading. The kind is checked before opening (opening a
+// FIFO would wait for a writer, a device may act) and again on the descriptor, in case the path
+// was replaced meanwhile; the open does not wait either way.
+Result<UniqueFd, IoError> open_for_reading(const fs::path& path) {
+  struct stat status{};
+  if (::stat(path.c_str(), &status) != 0) return err(IoError::last_os_error());
+  if (!readable_kind(status.st_mode)) return err(not_a_regular_file());
+  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  if (!fd) return err(IoError::last_os_error());
+  if (::fstat(fd.get(), &status) != 0) return err(IoError::last_os_error());
+  if (!readable_kind(status.st_mode)) return err(not_a_regular_file());
+  return fd;
+}
+
+bool make_blocking(int fd) {
+  const int flags = ::fcntl(fd, F_GETFL);
+  return flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
+}
+
+// Truncates the open target and writes the text into it: the file stays the same file (its
+// links, owner and mode untouched), at the price of a window in which it is incomplete.
+AppResult<Unit> write_in_place(UniqueFd target, const struct stat& status, std::string_view text) {
+  const bool regular = S_ISREG(status.st_mode);
+  if (regular && ::ftruncate(target.get(), 0) != 0) return err(open_failure());
+  if (!make_blocking(target.get())) return err(open_failure());
+  if (!write_all(target.get(), text)) return err(write_failure());
+  if (regular && ::fsync(target.get()) != 0) return err(write_failure());
+  if (target.close_now() != 0) return err(write_failure());
+  return Unit{};
+}
+
+// Gives the temporary file the target's owner, group and mode (owner first: a change of owner
+// may clear the set-id bits). False when that is not allowed.
+bool take_identity(int temporary, const struct stat& target) {
+  struct stat current{};
+  if (::fstat(temporary, &current) != 0) return false;
+  if ((current.st_uid != target.st_uid || current.st_gid != target.st_gid) &&
+      ::fchown(temporary, target.st_uid, target.st_gid) != 0) {
+    return false;
+  }
+  return ::fchmod(temporary, target.st_mode & 07777) == 0;
+}
+
+// Writes the text to a temporary file and renames it over `target`. With `existing` (the
+// target's status) the temporary file takes the target's identity first, and nullopt means
+// that the rename cannot keep the target: the caller writes in place instead.
+std::optional<AppResult<Unit>> replace_by_rename(const fs::path& target, const struct stat* existing,
+                                                 std::string_view text) {
+  StateTemporaryFile temporary(target);
+  if (!temporary.valid()) {
+    if (existing) return std::nullopt;
+    return AppResult<Unit>(err(open_failure()));
+  }
+  if (existing && !take_identity(temporary.fd().get(), *existing)) return std::nullopt;
+  if (!write_all(temporary.fd().get(), text)) return AppResult<Unit>(err(write_failure()));
+  if (::fsync(temporary.fd().get()) != 0) return AppResult<Unit>(err(write_failure()));
+  if (temporary.fd().close_now() != 0) return AppResult<Unit>(err(write_failure()));
+  if (::rename(temporary.path().c_str(), target.c_str()) != 0) {
+    if (existing) return std::nullopt;
+    return AppResult<Unit>(err(write_failure()));
+  }
+  temporary.keep();
+  return AppResult<Unit>(Unit{});
+}
+
+Result<std::string, IoError> read_link(const fs::path& link) {
+  std::vector<char> buffer(256);
+  for (;;) {
+    const ssize_t length = ::readlink(link.c_str(), buffer.data(), buffer.size());
+    if (length < 0) return err(IoError::last_os_error());
+    if (static_cast<std::size_t>(length) < buffer.size()) return std::string(buffer.data(), static_cast<std::size_t>(length));
+    buffer.resize(buffer.size() * 2);
+  }
+}
 
 }  // namespace
 
-AppResult<std::filesystem::path> state_file_path(std::string_view name) {
+AppResult<fs::path> state_file_path(std::string_view name) {
   SCRIVLY_TRY_ASSIGN(auto dir, data_dir());
   return dir / std::string(name);
 }
 
-Result<std::optional<std::string>, IoError> read_state_text(const std::filesystem::path& path) {
-  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!fd.valid()) return std::optional<std::string>{};
+Result<std::string, StateFileReadError> read_state_file(const fs::path& path) {
+  auto opened = open_for_reading(path);
+  if (!opened.ok()) return err(StateFileReadError{false, std::move(opened).error()});
+  UniqueFd fd = std::move(opened).value();
   std::string text;
   char buffer[1 << 16];
   while (true) {
     ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
     if (got < 0) {
       if (errno == EINTR) continue;
-      return err(IoError::last_os_error());
+      return err(StateFileReadError{true, IoError::last_os_error()});
     }
-    if (got == 0) break;
+    if (got == 0) return text;
     text.append(buffer, static_cast<size_t>(got));
   }
-  return std::optional<std::string>(std::move(text));
+}
+
+Result<std::optional<std::string>, IoError> read_state_text(const fs::path& path) {
+  auto text = read_state_file(path);
+  if (text.ok()) return std::optional<std::string>(std::move(text).value());
+  if (!text.error().opened) return std::optional<std::string>{};
+  return err(std::move(text).error().error);
 }
 
 AppError unreadable_state_file(IoError error) { return AppError(json::Error::io(std::move(error))); }
 
-AppResult<Unit> write_state_text(const std::filesystem::path& path, std::string_view text) {
-  TemporaryFile temporary(path);
-  if (!temporary.valid()) return err(AppError(IoError::last_os_error()));
-  if (!write_all(temporary.fd().get(), text)) return err(write_failure());
-  if (::fsync(temporary.fd().get()) != 0) return err(write_failure());
-  if (temporary.fd().close_now() != 0) return err(write_failure());
-  if (::rename(temporary.path().c_str(), path.c_str()) != 0) return err(write_failure());
-  temporary.keep();
-  return Unit{};
+Result<fs::path, IoError> resolve_symbolic_links(fs::path path) {
+  for (int hops = 0; hops <= kMaxLinkHops; ++hops) {
+    struct stat status{};
+    if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return path;
+    SCRIVLY_TRY_ASSIGN(std::string link, read_link(path));
+    fs::path next(link);
+    path = next.is_absolute() ? next : path.parent_path() / next;
+  }
+  return err(IoError::from_errno(ELOOP));
+}
+
+AppResult<Unit> write_state_text(const fs::path& path, std::string_view text) {
+  auto resolved = resolve_symbolic_links(path);
+  if (!resolved.ok()) return err(AppError(std::move(resolved).error()));
+  const fs::path& target = *resolved;
+  // Opening the existing target for writing is the permission check; without truncation, so a
+  // refused save leaves it whole, and without waiting, so a FIFO with no reader fails at once.
+  UniqueFd existing(::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY));
+  if (!existing) {
+    if (errno != ENOENT) return err(open_failure());
+    return *replace_by_rename(target, nullptr, text);
+  }
+  struct stat status{};
+  if (::fstat(existing.get(), &status) != 0) return err(open_failure());
+  if (S_ISREG(status.st_mode) && status.st_nlink == 1) {
+    if (auto replaced = replace_by_rename(target, &status, text)) return std::move(*replaced);
+  }
+  return write_in_place(std::move(existing), status, text);
 }
 
 }  // namespace scrivly

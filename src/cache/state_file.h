@@ -1,8 +1,17 @@
 #pragma once
 // Reading and writing the state files in the data directory.
-// A write serialises the whole text first, writes it to a private temporary file beside the target
-// (mode 0600: book sources can carry cookies and tokens) and renames it over the target, so a
-// failure never leaves a truncated file.
+//
+// Reading opens a regular file only (or a directory, which then fails to read): a FIFO, a
+// device or a socket in a state file's place is a file that cannot be opened, so nothing blocks.
+//
+// Writing is crash-safe and keeps what the target is. The whole text goes to a temporary file
+// beside the file that a symbolic link resolves to (the link stays a link); the temporary file
+// takes an existing target's owner, group and mode and is renamed over it. A new file is created
+// 0600 (book sources can carry cookies and tokens). Where a rename cannot keep the target (its
+// owner cannot be given to the temporary file, it has more than one hard link, it is not a
+// regular file, or its folder lets us neither create nor rename there), the target is truncated
+// and written in place instead. A target that exists but may not be written fails the save with
+// the system error and is left as it was.
 
 #include <filesystem>
 #include <optional>
@@ -16,16 +25,30 @@ namespace scrivly {
 // The data directory joined with `name`; data_dir's error as General.
 AppResult<std::filesystem::path> state_file_path(std::string_view name);
 
-// The file's bytes; nullopt when it cannot be opened (missing, no permission); the system error
-// when it opens but cannot be read (a directory in the file's place).
+// Why a state file's bytes could not be had: it could not be opened, or it opened but reading
+// failed (a directory in the file's place).
+struct StateFileReadError {
+  bool opened = false;
+  IoError error;
+};
+
+// The file's bytes.
+Result<std::string, StateFileReadError> read_state_file(const std::filesystem::path& path);
+
+// The file's bytes; nullopt when it cannot be opened (missing, no permission, not a regular
+// file); the system error when it opens but cannot be read.
 Result<std::optional<std::string>, IoError> read_state_text(const std::filesystem::path& path);
 
 // The system error of a state file that opened but could not be read, as the reader of a record
 // reports it: Json carrying the error.
 AppError unreadable_state_file(IoError error);
 
-// Io when the temporary file cannot be created, Json (carrying the system error) when writing,
-// flushing or renaming fails.
+// Io when the target cannot be opened for writing or the temporary file cannot be created, Json
+// (carrying the system error) when writing, flushing or renaming fails.
 AppResult<Unit> write_state_text(const std::filesystem::path& path, std::string_view text);
+
+// `path` with symbolic links in its last component followed (relative links from the link's
+// folder), up to 40 of them; a path that does not exist is returned as it is.
+Result<std::filesystem::path, IoError> resolve_symbolic_links(std::filesystem::path path);
 
 }  // namespace scrivly

@@ -40,14 +40,17 @@ TEST(StateFile, ReplacesTheWholeFile) {
   EXPECT_EQ(read_state_text(path).value(), "short");
 }
 
-TEST(StateFile, FailedRenameKeepsTheOldContentAndNoTemporary) {
+// A folder in the file's place cannot be opened for writing: the save fails with the system
+// error, as a truncating open would, and nothing is replaced or left behind.
+TEST(StateFile, AFailedSaveKeepsTheOldContentAndNoTemporary) {
   TempHome home;
   auto path = *state_file_path("book_sources.json");
-  fs::create_directory(path);  // a folder in the file's place: the rename fails
+  fs::create_directory(path);
   std::ofstream(path / "inside") << "kept";
   auto written = write_state_text(path, "{}");
   ASSERT_FALSE(written.ok());
-  EXPECT_EQ(written.error().kind(), AppError::Kind::Json);
+  EXPECT_EQ(written.error().kind(), AppError::Kind::Io);
+  EXPECT_EQ(written.error().display(), "Is a directory (os error 21)");
   EXPECT_TRUE(fs::exists(path / "inside"));
   EXPECT_EQ(files_in(home.data()), 1u);
 }

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace scrivly::testing {
 
@@ -18,6 +19,15 @@ inline std::string read_file(const std::filesystem::path& path) {
 inline void write_file(const std::filesystem::path& path, const std::string& text) {
   std::filesystem::create_directories(path.parent_path());
   std::ofstream(path, std::ios::binary) << text;
+}
+
+// The state writer's temporary files anywhere below `dir`.
+inline std::vector<std::filesystem::path> state_temporaries_under(const std::filesystem::path& dir) {
+  std::vector<std::filesystem::path> found;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
+    if (entry.path().filename().string().find(".scrivly-tmp-") != std::string::npos) found.push_back(entry.path());
+  }
+  return found;
 }
 
 }  // namespace scrivly::testing

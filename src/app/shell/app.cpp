@@ -7,7 +7,9 @@
 #include "app/shell/load_app_state.h"
 #include "app/shell/routes.h"
 #include "app/states/app_states.h"
+#include "cache/state_file_temporary.h"
 #include "components/loading/loading.h"
+#include "platform/runtime/blocking.h"
 
 namespace scrivly {
 
@@ -22,12 +24,18 @@ struct StartupStates {
   ui::State<std::optional<std::string>> startup_error;
 };
 
-// Runs the load to its end in its first step; a failure keeps only the error's text.
+// The load runs on the blocking pool, so the loading screen is drawn and Ctrl+C is seen while
+// the files are read; temporary files left by a killed save are removed first. A failure keeps
+// only the error's text.
 rt::Awaitable<void> init_app_state(StartupStates states) {
-  auto loaded = load_app_state(states.history, states.book_sources, states.tts_config, states.theme);
+  auto load = [states] {
+    remove_stale_state_temporaries();
+    return load_app_state(states.history, states.book_sources, states.tts_config, states.theme);
+  };
+  auto loading = rt::spawn_blocking(std::move(load));
+  AppResult<Unit> loaded = co_await std::move(loading);
   if (!loaded.ok()) states.startup_error.set(loaded.error().display());
   states.is_loading.set(false);
-  co_return;
 }
 
 }  // namespace

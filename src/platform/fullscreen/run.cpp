@@ -3,6 +3,8 @@
 #include <asio/experimental/awaitable_operators.hpp>
 #include <asio/this_coro.hpp>
 
+#include <signal.h>
+
 #include <exception>
 #include <memory>
 #include <string>
@@ -11,6 +13,7 @@
 #include "platform/fullscreen/fatal_hook.h"
 #include "platform/fullscreen/screen.h"
 #include "platform/fullscreen/terminal_restore.h"
+#include "platform/fullscreen/termination_signal.h"
 #include "platform/runtime/waker.h"
 #include "platform/term/escape.h"
 #include "platform/term/event_stream.h"
@@ -66,17 +69,25 @@ void reporting_escapes(F&& f) {
   }
 }
 
-enum class WaitOutcome { TreeChanged, CtrlC, InputClosed };
+std::unique_ptr<TerminationWatch> watch_termination(asio::any_io_executor executor) {
+  auto watch = TerminationWatch::start(std::move(executor));
+  if (!watch.ok()) fail(std::string(kInitFailed) + ": " + watch.error().debug());
+  return std::move(watch).value();
+}
+
+enum class WaitOutcome { TreeChanged, CtrlC, InputClosed, Terminated };
 
 // Everything the run owns while the terminal is taken over. Members are dropped in reverse
-// order, so after a fatal error the tree goes first and the screen (showing the cursor) last.
+// order, so after a fatal error the tree goes first, then the screen (showing the cursor), and
+// the termination watch last: a hang-up while the state is written cannot cut it short.
 //
 // Kept out of the coroutine's own frame on purpose: g++ 12 mislays references to locals of a
 // coroutine frame that holds many of them across a try block.
 class Session {
  public:
   Session(term::TerminalSize size, ui::MoveFunction<ui::Element()> make_root, asio::any_io_executor executor)
-      : screen_(size, term::write_stdout, [] { return term::terminal_size(); }),
+      : termination_(watch_termination(executor)),
+        screen_(size, term::write_stdout, [] { return term::terminal_size(); }),
         events_(open_event_stream()),
         tree_(std::make_unique<ui::Tree>(std::move(make_root), std::move(executor))) {
     tree_->set_terminal_size(ui::Size{size.cols, size.rows});
@@ -86,15 +97,23 @@ class Session {
   asio::awaitable<void> run_loop() {
     for (;;) {
       draw();
-      if (tree_->exit_requested()) co_return;
+      if (tree_->exit_requested() || TerminationWatch::received() != 0) co_return;
       const WaitOutcome outcome = co_await wait_for_news();
+      if (outcome == WaitOutcome::InputClosed) terminal_gone_ = true;
       if (outcome != WaitOutcome::TreeChanged) co_return;
     }
   }
 
-  // Raw mode off and the main screen back, then the components' clean-up.
+  // Raw mode off and the main screen back, then the components' clean-up. Once the terminal
+  // has hung up the restore cannot succeed, and its failure is not worth a message.
   void restore_and_drop_tree() {
-    restore_terminal_or_report();
+    if (TerminationWatch::received() == SIGHUP) terminal_gone_ = true;
+    if (terminal_gone_) {
+      [[maybe_unused]] auto ignored = restore_terminal();
+      screen_.report_failures(false);
+    } else {
+      restore_terminal_or_report();
+    }
     tree_.reset();
   }
 
@@ -128,11 +147,15 @@ class Session {
       if (delivered) co_return WaitOutcome::TreeChanged;
       auto tree_change = changed_.wait();
       auto input = events_.wait_ready();
-      auto outcome = co_await (std::move(tree_change) || std::move(input));
+      auto termination = termination_->wait();
+      auto outcome = co_await (std::move(tree_change) || std::move(input) || std::move(termination));
       if (outcome.index() == 0) co_return WaitOutcome::TreeChanged;
+      if (outcome.index() == 2) co_return WaitOutcome::Terminated;
     }
   }
 
+  std::unique_ptr<TerminationWatch> termination_;
+  bool terminal_gone_ = false;
   Screen screen_;
   term::EventStream events_;
   rt::Waker changed_;
@@ -152,6 +175,9 @@ asio::awaitable<void> run_fullscreen(ui::MoveFunction<ui::Element()> make_root) 
   std::unique_ptr<Session> session = set_up(std::move(make_root), std::move(executor));
   co_await session->run_loop();
   session->restore_and_drop_tree();
+  const int signal = TerminationWatch::received();
+  session.reset();
+  if (signal != 0) pass_on_signal(signal);
 }
 
 }  // namespace scrivly::fullscreen

@@ -14,9 +14,11 @@
 //
 // The loop sleeps between wake-ups: no frame rate, no polling. Ctrl+C (the key "c" with
 // exactly Control, pressed) ends it and reaches no component; every other event goes to the
-// tree. Closed terminal input also ends it. Afterwards: raw mode off and the main screen back
-// (a failure is reported as "Failed to restore terminal: ..." on standard error), then the tree
-// is dropped, then the cursor is shown again if it was hidden.
+// tree. Closed terminal input, SIGHUP and SIGTERM also end it. Afterwards: raw mode off and the
+// main screen back (a failure is reported as "Failed to restore terminal: ..." on standard
+// error, unless the terminal has hung up), then the tree is dropped, then the cursor is shown
+// again if it was hidden; then a SIGHUP or SIGTERM that arrived is raised again for the handler
+// that was there before (termination_signal.h).
 
 #include <asio/awaitable.hpp>
 

@@ -26,7 +26,7 @@ Screen::Screen(term::TerminalSize size, Sink sink, SizeQuery size_query)
 Screen::~Screen() {
   if (!cursor_hidden_) return;
   auto status = sink_(escape::kShowCursor);
-  if (status.ok()) return;
+  if (status.ok() || !report_failures_) return;
   const std::string message = "Failed to show the cursor: " + status.error().display() + "\n";
   [[maybe_unused]] auto ignored = term::write_all(STDERR_FILENO, message);
 }

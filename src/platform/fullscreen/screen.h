@@ -24,7 +24,8 @@ class Screen {
   using SizeQuery = std::function<Result<term::TerminalSize, IoError>()>;
 
   Screen(term::TerminalSize size, Sink sink, SizeQuery size_query);
-  // Shows the cursor again if it is hidden; a failure is reported on standard error.
+  // Shows the cursor again if it is hidden; a failure is reported on standard error unless
+  // report_failures(false) was called (the terminal has gone).
   ~Screen();
   Screen(const Screen&) = delete;
   Screen& operator=(const Screen&) = delete;
@@ -35,6 +36,7 @@ class Screen {
 
   widgets::Rect viewport() const { return viewport_; }
   bool cursor_hidden() const { return cursor_hidden_; }
+  void report_failures(bool report) { report_failures_ = report; }
 
  private:
   Sink sink_;
@@ -43,6 +45,7 @@ class Screen {
   widgets::Buffer current_;
   widgets::Buffer previous_;
   bool cursor_hidden_ = false;
+  bool report_failures_ = true;
   std::vector<widgets::CellUpdate> updates_;  // kept to reuse its storage
   std::string output_;
 };

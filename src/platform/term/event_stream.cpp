@@ -12,11 +12,11 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/base/unique_fd.h"
 #include "platform/runtime/waker.h"
 #include "platform/term/key_decoder.h"
 #include "platform/term/resize_signal.h"
 #include "platform/term/tty.h"
-#include "platform/term/unique_fd.h"
 
 namespace scrivly::term {
 namespace {

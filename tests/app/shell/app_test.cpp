@@ -4,6 +4,7 @@
 
 #include <asio/io_context.hpp>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -19,6 +20,11 @@ namespace fs = std::filesystem;
 
 bool screen_has(const ui::HeadlessTerminal& term, const std::string& text) {
   return term.text().find(text) != std::string::npos;
+}
+
+// Lets the start-up load (on another thread) finish and the tree show its outcome.
+void finish_loading(ui::HeadlessTerminal& term) {
+  ASSERT_TRUE(term.run_until([&] { return !screen_has(term, kLoadingCacheTip); })) << term.text();
 }
 
 void write_file(const fs::path& path, const std::string& text) {
@@ -37,11 +43,17 @@ TEST(App, ShowsTheLoadingScreenUntilTheSavedStateIsLoaded) {
     tree.draw(buffer, buffer.area());
     EXPECT_NE(buffer.row_text(11).find("| 加载缓存中..."), std::string::npos);
 
-    io.poll();
-    tree.update();
-    buffer.reset();
-    tree.draw(buffer, buffer.area());
-    EXPECT_NE(buffer.row_text(11).find("终端小说阅读器 (Terminal reader for novel)"), std::string::npos);
+    // The load runs on another thread: the tree keeps drawing the loading screen meanwhile.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    std::string title_row;
+    while (title_row.find("终端小说阅读器") == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+      io.run_for(std::chrono::milliseconds(10));
+      tree.update();
+      buffer.reset();
+      tree.draw(buffer, buffer.area());
+      title_row = buffer.row_text(11);
+    }
+    EXPECT_NE(title_row.find("终端小说阅读器 (Terminal reader for novel)"), std::string::npos);
     // The load itself writes nothing; it only made the data directory.
     ASSERT_TRUE(fs::is_directory(home.data()));
     EXPECT_TRUE(fs::is_empty(home.data()));
@@ -53,6 +65,7 @@ TEST(App, ShowsTheLoadingScreenUntilTheSavedStateIsLoaded) {
 TEST(App, TheSubcommandOpensItsFirstPage) {
   testing::TempHome home;
   ui::HeadlessTerminal term([] { return ui::component<App>({.command = commands::History{}}); }, 80, 24);
+  finish_loading(term);
   EXPECT_TRUE(screen_has(term, "暂无历史记录"));
   term.press_char('b');
   EXPECT_TRUE(screen_has(term, "终端小说阅读器"));
@@ -66,6 +79,7 @@ TEST(App, AStartUpFailureShowsOnlyTheErrorDialog) {
   write_file(home.data() / "history.json", malformed);
   {
     ui::HeadlessTerminal term([] { return ui::component<App>({}); }, 80, 24);
+    finish_loading(term);
     EXPECT_TRUE(screen_has(term, "┌错误"));
     EXPECT_TRUE(screen_has(term, "按q退出"));
     EXPECT_FALSE(screen_has(term, "终端小说阅读器"));
@@ -91,6 +105,7 @@ TEST(App, TheErrorDialogShowsTheDisplayTextWithoutAPrefix) {
   testing::TempHome home;
   write_file(home.data() / "tts_config.json", "{\"volume\": 1, \"volume\": 1}");
   ui::HeadlessTerminal term([] { return ui::component<App>({}); }, 120, 24);
+  finish_loading(term);
   EXPECT_EQ(term.lines()[11], std::string(30, ' ') + "│" + std::string(7, ' ') +
                                   "duplicate field `volume` at line 1 column 22" + std::string(7, ' ') + "│");
 }
@@ -100,6 +115,7 @@ TEST(App, ANoHomeDirectoryShowsTheReadersError) {
   write_file(home.path() / "file", "");
   testing::ScopedEnv no_home("HOME", (home.path() / "file").string());
   ui::HeadlessTerminal term([] { return ui::component<App>({}); }, 80, 24);
+  finish_loading(term);
   EXPECT_TRUE(screen_has(term, "┌错误"));
 }
 

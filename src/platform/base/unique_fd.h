@@ -5,7 +5,7 @@
 
 #include <utility>
 
-namespace scrivly::term {
+namespace scrivly {
 
 class UniqueFd {
  public:
@@ -19,6 +19,12 @@ class UniqueFd {
   ~UniqueFd() { reset(); }
 
   int get() const { return fd_; }
+  // Closes now and returns what close() returned (0 when nothing was open), for callers that
+  // must know whether buffered data reached the file.
+  int close_now() {
+    const int fd = std::exchange(fd_, -1);
+    return fd >= 0 ? ::close(fd) : 0;
+  }
   explicit operator bool() const { return fd_ >= 0; }
   void reset(int fd = -1) {
     if (fd_ >= 0) ::close(fd_);
@@ -29,4 +35,4 @@ class UniqueFd {
   int fd_ = -1;
 };
 
-}  // namespace scrivly::term
+}  // namespace scrivly
