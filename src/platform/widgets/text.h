@@ -1,6 +1,10 @@
 #pragma once
 // Styled text: a Span is a run of one style, a Line a row of spans, a Text a list of lines.
 // A line's or text's own style lies beneath its spans; alignment is for the widget drawing it.
+// Every span's text is made safe to draw when it is made (text::sanitize_for_display: control
+// characters replaced, a tab as four spaces), so widths measured and cells drawn agree and
+// nothing stored reaches the terminal as a control sequence. Code that assigns `content`
+// directly must sanitize it itself.
 
 #include <cstddef>
 #include <optional>
@@ -8,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/text/display_text.h"
 #include "platform/widgets/style.h"
 
 namespace scrivly::widgets {
@@ -19,9 +24,9 @@ struct Span {
   Style style;
 
   Span() = default;
-  Span(std::string text, Style s = {}) : content(std::move(text)), style(s) {}
-  Span(std::string_view text, Style s = {}) : content(text), style(s) {}
-  Span(const char* text, Style s = {}) : content(text), style(s) {}
+  Span(std::string text, Style s = {}) : content(std::move(text)), style(s) { text::sanitize_for_display_in_place(content); }
+  Span(std::string_view text, Style s = {}) : Span(std::string(text), s) {}
+  Span(const char* text, Style s = {}) : Span(std::string(text), s) {}
 
   std::size_t width() const;  // display columns
   friend bool operator==(const Span&, const Span&) = default;

@@ -38,5 +38,15 @@ TEST(TextWidth, MeasuresDisplayColumns) {
   EXPECT_EQ(text.height(), 2u);
 }
 
+// Stored text is drawn as it is measured: a tab as four spaces, an escape as U+FFFD, never as
+// a control sequence.
+TEST(TextSanitizing, ControlCharactersAreReplacedWhereTextIsMade) {
+  const Text text = Text::raw("第一章\t开始\n\x1b]0;title\a");
+  EXPECT_EQ(contents(text), (std::vector<std::string>{"第一章    开始", "\xEF\xBF\xBD]0;title\xEF\xBF\xBD"}));
+  EXPECT_EQ(text.lines[0].width(), 14u);
+  EXPECT_EQ(Span(std::string("a\x0b")).content, "a\xEF\xBF\xBD");
+  EXPECT_EQ(Line("\t").width(), 4u);
+}
+
 }  // namespace
 }  // namespace scrivly::widgets

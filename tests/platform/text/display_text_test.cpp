@@ -1,0 +1,33 @@
+#include "platform/text/display_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace scrivly::text {
+namespace {
+
+TEST(SanitizeForDisplay, ReplacesControlCharactersButLineFeeds) {
+  const std::string fffd = "\xEF\xBF\xBD";
+  const std::pair<std::string, std::string> cases[] = {
+      {"书名 title", "书名 title"},
+      {"a\tb", "a    b"},
+      {"\x1b[31mred\x1b[0m", fffd + "[31mred" + fffd + "[0m"},
+      {"bell\a, nul" + std::string(1, '\0') + ", cr\r", "bell" + fffd + ", nul" + fffd + ", cr" + fffd},
+      {"one\ntwo", "one\ntwo"},
+      {"csi \xC2\x9B" "2J, nel \xC2\x85, nbsp \xC2\xA0", "csi " + fffd + "2J, nel " + fffd + ", nbsp \xC2\xA0"},
+      {"del \x7F stays", "del \x7F stays"},
+      {"lone \xC2", "lone \xC2"},
+      {"", ""},
+  };
+  for (const auto& [input, shown] : cases) {
+    EXPECT_EQ(sanitize_for_display(input), shown) << input;
+    EXPECT_EQ(needs_sanitizing(input), input != shown) << input;
+    std::string in_place = input;
+    sanitize_for_display_in_place(in_place);
+    EXPECT_EQ(in_place, shown) << input;
+  }
+}
+
+}  // namespace
+}  // namespace scrivly::text
