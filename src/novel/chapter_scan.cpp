@@ -1,0 +1,214 @@
+#include "novel/chapter_scan.h"
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <string_view>
+
+#include "platform/regex/regex.h"
+#include "platform/text/decoder.h"
+#include "ruvesta/utils/trim.h"
+
+namespace scrivly {
+
+namespace {
+
+using text::Encoding;
+
+bool is_utf16(Encoding encoding) { return encoding == Encoding::Utf16Le || encoding == Encoding::Utf16Be; }
+
+// "第" in each encoding: a line without these bytes cannot hold a heading.
+std::string_view heading_marker(Encoding encoding) {
+  switch (encoding) {
+    case Encoding::Utf8: return "\xE7\xAC\xAC";
+    case Encoding::Gbk: return "\xB5\xDA";
+    case Encoding::Utf16Le: return "\x2C\x7B";
+    case Encoding::Utf16Be: return "\x7B\x2C";
+  }
+  return "\xE7\xAC\xAC";
+}
+
+// The first occurrence of `pattern` in `region` at or after `from`, or npos.
+std::size_t find_bytes(std::string_view region, std::string_view pattern, std::size_t from) {
+  if (from >= region.size()) return std::string_view::npos;
+  const void* found = memmem(region.data() + from, region.size() - from, pattern.data(), pattern.size());
+  return found ? static_cast<std::size_t>(static_cast<const char*>(found) - region.data()) : std::string_view::npos;
+}
+
+const regex::Regex& heading_pattern() {
+  static const regex::Regex pattern = *regex::Regex::compile("第.+章");
+  return pattern;
+}
+
+// Finds the heading lines among complete lines handed over chunk by chunk.
+class HeadingFinder {
+ public:
+  explicit HeadingFinder(Encoding encoding)
+      : encoding_(encoding), utf16_(is_utf16(encoding)), marker_(heading_marker(encoding)) {}
+
+  // The end of the last complete line in data[0, n), or 0 when there is none.
+  std::size_t complete_end(const char* data, std::size_t n, std::uint64_t base) const {
+    std::size_t end = n;
+    while (end > 0) {
+      const void* found = memrchr(data, '\n', end);
+      if (!found) return 0;
+      const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(found) - data);
+      if (const std::optional<std::size_t> line_end = line_end_at(data, n, at, base)) return *line_end;
+      end = at;
+    }
+    return 0;
+  }
+
+  // The complete lines data[0, n), whose first byte is at file offset `base`.
+  void add_lines(const char* data, std::size_t n, std::uint64_t base, std::vector<LocalChapter>& chapters) {
+    candidates_.clear();
+    const std::string_view region(data, n);
+    if (!utf16_ && region.find('\xFF') != std::string_view::npos) {
+      // Bytes that may begin a UTF-16 mark: every line is decoded on its own.
+      for (std::size_t at = 0; at < n; at = next_line(data, n, at, base)) candidates_.push_back(at);
+    } else {
+      for (std::size_t at = find_bytes(region, marker_, 0); at != std::string_view::npos;
+           at = find_bytes(region, marker_, at + 1)) {
+        candidates_.push_back(line_start(data, at, base));
+      }
+      if (encoding_ == Encoding::Gbk) {
+        // A GBK line that begins with the UTF-8 mark is decoded as UTF-8.
+        if (region.starts_with("\xEF\xBB\xBF")) candidates_.push_back(0);
+        for (std::size_t at = find_bytes(region, "\n\xEF\xBB\xBF", 0); at != std::string_view::npos;
+             at = find_bytes(region, "\n\xEF\xBB\xBF", at + 1)) {
+          candidates_.push_back(at + 1);
+        }
+      }
+      std::sort(candidates_.begin(), candidates_.end());
+      candidates_.erase(std::unique(candidates_.begin(), candidates_.end()), candidates_.end());
+    }
+    for (std::size_t start : candidates_) {
+      const std::size_t end = next_line(data, n, start, base);
+      test_line(region.substr(start, end - start), base + start, chapters);
+    }
+  }
+
+ private:
+  // For a byte 0x0A at `at`: the end of the line it ends, or nullopt when it is no line feed
+  // (half of another UTF-16 code unit).
+  std::optional<std::size_t> line_end_at(const char* data, std::size_t n, std::size_t at, std::uint64_t base) const {
+    if (!utf16_) return at + 1;
+    if (encoding_ == Encoding::Utf16Le) {
+      if ((base + at) % 2 != 0 || at + 1 >= n || data[at + 1] != 0) return std::nullopt;
+      return at + 2;
+    }
+    if ((base + at) % 2 != 1 || data[at - 1] != 0) return std::nullopt;
+    return at + 1;
+  }
+
+  // The end of the line that contains byte `at` (n when it runs to the end of the region).
+  std::size_t next_line(const char* data, std::size_t n, std::size_t at, std::uint64_t base) const {
+    while (at < n) {
+      const void* found = std::memchr(data + at, '\n', n - at);
+      if (!found) return n;
+      const std::size_t feed = static_cast<std::size_t>(static_cast<const char*>(found) - data);
+      if (const std::optional<std::size_t> end = line_end_at(data, n, feed, base)) return *end;
+      at = feed + 1;
+    }
+    return n;
+  }
+
+  // The start of the line that contains byte `at`.
+  std::size_t line_start(const char* data, std::size_t at, std::uint64_t base) const {
+    std::size_t end = at;
+    while (end > 0) {
+      const void* found = memrchr(data, '\n', end);
+      if (!found) return 0;
+      const std::size_t feed = static_cast<std::size_t>(static_cast<const char*>(found) - data);
+      const std::optional<std::size_t> line_end = line_end_at(data, at + 1, feed, base);
+      if (line_end && *line_end <= at) return *line_end;
+      end = feed;
+    }
+    return 0;
+  }
+
+  void test_line(std::string_view line, std::uint64_t offset, std::vector<LocalChapter>& chapters) const {
+    std::string decoded;
+    if (utf16_) {
+      const text::SniffedEncoding mark = text::sniff_byte_order_mark(line, encoding_);
+      if (offset == 0 && mark.encoding == encoding_) line.remove_prefix(mark.mark_length);
+      text::Decoder decoder(encoding_);
+      decoder.decode(line, true, &decoded);
+    } else {
+      decoded = text::decode_with_bom(line, encoding_).text;
+    }
+    if (!heading_pattern().is_match(decoded)) return;
+    chapters.push_back({std::string(ruvesta::trim_white_space(decoded)), offset});
+  }
+
+  Encoding encoding_;
+  bool utf16_;
+  std::string_view marker_;
+  std::vector<std::size_t> candidates_;
+};
+
+struct ScanResult {
+  bool malformed = false;
+  std::vector<LocalChapter> chapters;
+};
+
+// Reads the whole file once, collecting headings and, when `check_from` is set, decoding the
+// bytes from that offset on to see whether any is malformed (stopping at the first).
+AppResult<ScanResult> scan(const NovelFile& file, Encoding encoding, std::optional<std::size_t> check_from,
+                           std::size_t chunk_size) {
+  ScanResult result;
+  HeadingFinder finder(encoding);
+  text::Decoder check(encoding);
+  std::vector<char> buffer(std::max<std::size_t>(chunk_size, 4));
+  std::size_t held = 0;       // bytes of unfinished lines at the front of the buffer
+  std::uint64_t base = 0;     // file offset of buffer[0]
+  std::uint64_t checked = 0;  // file offset up to which the check has decoded
+  while (true) {
+    if (held == buffer.size()) buffer.resize(buffer.size() * 2);  // one line longer than the buffer
+    SCRIVLY_TRY_ASSIGN(std::size_t got, file.read_at(base + held, buffer.data() + held, buffer.size() - held));
+    const bool at_end = got == 0;
+    const std::size_t filled = held + got;
+    if (check_from) {
+      const std::uint64_t from = std::max<std::uint64_t>(checked, *check_from);
+      const std::uint64_t chunk_end = base + filled;
+      if (from < chunk_end || at_end) {
+        const std::size_t skip = static_cast<std::size_t>(std::min<std::uint64_t>(from, chunk_end) - base);
+        check.decode(std::string_view(buffer.data() + skip, filled - skip), at_end, nullptr);
+        checked = chunk_end;
+      }
+      if (check.malformed()) {
+        result.malformed = true;
+        return result;
+      }
+    }
+    const std::size_t complete = at_end ? filled : finder.complete_end(buffer.data(), filled, base);
+    finder.add_lines(buffer.data(), complete, base, result.chapters);
+    if (at_end) return result;
+    std::memmove(buffer.data(), buffer.data() + complete, filled - complete);
+    held = filled - complete;
+    base += complete;
+  }
+}
+
+}  // namespace
+
+AppResult<DetectedNovel> detect_and_split(const NovelFile& file, std::size_t chunk_size) {
+  char head[3] = {};
+  SCRIVLY_TRY_ASSIGN(std::size_t head_size, file.read_at(0, head, sizeof head));
+  const text::SniffedEncoding sniffed = text::sniff_byte_order_mark({head, head_size}, Encoding::Utf8);
+  SCRIVLY_TRY_ASSIGN(ScanResult first, scan(file, sniffed.encoding, sniffed.mark_length, chunk_size));
+  if (!first.malformed) return DetectedNovel{sniffed.encoding, std::move(first.chapters)};
+  if (sniffed.mark_length == 0) {
+    SCRIVLY_TRY_ASSIGN(ScanResult gbk, scan(file, Encoding::Gbk, 0, chunk_size));
+    if (!gbk.malformed) return DetectedNovel{Encoding::Gbk, std::move(gbk.chapters)};
+  }
+  return err(AppError(IoError::custom("Unsupported", "Unsupported encoding")));
+}
+
+AppResult<std::vector<LocalChapter>> split_headings(const NovelFile& file, text::Encoding encoding,
+                                                    std::size_t chunk_size) {
+  SCRIVLY_TRY_ASSIGN(ScanResult result, scan(file, encoding, std::nullopt, chunk_size));
+  return std::move(result.chapters);
+}
+
+}  // namespace scrivly
