@@ -1,6 +1,9 @@
 #include "novel/chapter_scan.h"
 
 #include <algorithm>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cstring>
 #include <optional>
 #include <string_view>
@@ -28,11 +31,31 @@ std::string_view heading_marker(Encoding encoding) {
   return "\xE7\xAC\xAC";
 }
 
-// The first occurrence of `pattern` in `region` at or after `from`, or npos.
+// The first occurrence of `pattern` (2 to 4 bytes) in `region` at or after `from`, or npos.
+// Sixteen starting positions are tested at a time for the pattern's first two bytes.
 std::size_t find_bytes(std::string_view region, std::string_view pattern, std::size_t from) {
-  if (from >= region.size()) return std::string_view::npos;
-  const void* found = memmem(region.data() + from, region.size() - from, pattern.data(), pattern.size());
-  return found ? static_cast<std::size_t>(static_cast<const char*>(found) - region.data()) : std::string_view::npos;
+  const std::size_t n = region.size();
+  const std::size_t m = pattern.size();
+  if (from >= n || n - from < m) return std::string_view::npos;
+  const char* data = region.data();
+  std::size_t at = from;
+#if defined(__SSE2__)
+  const __m128i first = _mm_set1_epi8(pattern[0]);
+  const __m128i second = _mm_set1_epi8(pattern[1]);
+  for (; at + 17 <= n; at += 16) {
+    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at + 1));
+    unsigned mask = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(here, first), _mm_cmpeq_epi8(next, second))));
+    while (mask != 0) {
+      const std::size_t candidate = at + static_cast<std::size_t>(__builtin_ctz(mask));
+      if (candidate + m <= n && std::memcmp(data + candidate, pattern.data(), m) == 0) return candidate;
+      mask &= mask - 1;
+    }
+  }
+#endif
+  const void* found = memmem(data + at, n - at, pattern.data(), m);
+  return found ? static_cast<std::size_t>(static_cast<const char*>(found) - data) : std::string_view::npos;
 }
 
 const regex::Regex& heading_pattern() {

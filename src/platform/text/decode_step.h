@@ -31,5 +31,8 @@ inline Step decode_step(Encoding encoding, const unsigned char* p, std::size_t n
 
 // Bytes at the start of p[0..n) that are whole valid UTF-8 characters.
 std::size_t valid_utf8_prefix(const unsigned char* p, std::size_t n);
+// Bytes at the start of p[0..n) that are whole valid one- or two-byte GBK characters (other than
+// 0x80); the others are left to gbk_step.
+std::size_t valid_gbk_prefix(const unsigned char* p, std::size_t n);
 
 }  // namespace scrivly::text::detail

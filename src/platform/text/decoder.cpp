@@ -61,6 +61,9 @@ void Decoder::decode(std::string_view bytes, bool last, std::string* out) {
       if (out) out->append(bytes.data() + i, valid);
       i += valid;
       if (i == n) break;
+    } else if (encoding_ == Encoding::Gbk && !out) {
+      i += detail::valid_gbk_prefix(p + i, n - i);
+      if (i == n) break;
     }
     const detail::Step step = detail::decode_step(encoding_, p + i, n - i);
     if (step.kind == detail::Step::NeedMore) {

@@ -5,6 +5,7 @@
 #include <iconv.h>
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -121,6 +122,32 @@ Step gbk_step(const unsigned char* p, std::size_t n) {
   }
   // The lead byte is dropped; an ASCII second byte is read again.
   return {Step::Error, second < 0x80 ? std::size_t{1} : std::size_t{2}};
+}
+
+std::size_t valid_gbk_prefix(const unsigned char* p, std::size_t n) {
+  const std::array<char32_t, kTwoBytePointers>& two_byte = gbk_tables().two_byte;
+  std::size_t i = 0;
+  while (i < n) {
+    if (i + 8 <= n) {
+      std::uint64_t word;
+      std::memcpy(&word, p + i, 8);
+      if ((word & 0x8080808080808080ULL) == 0) {
+        i += 8;
+        continue;
+      }
+    }
+    const unsigned char first = p[i];
+    if (first < 0x80) {
+      ++i;
+      continue;
+    }
+    if (!is_lead(first) || i + 1 >= n) return i;
+    const unsigned char second = p[i + 1];
+    const bool trail = (second >= 0x40 && second <= 0x7E) || (second >= 0x80 && second <= 0xFE);
+    if (!trail || two_byte[pointer_of(first, second)] == 0) return i;
+    i += 2;
+  }
+  return i;
 }
 
 }  // namespace scrivly::text::detail

@@ -25,6 +25,9 @@ const std::vector<DecodeCase>& decode_cases() {
       {"utf8 surrogate", Encoding::Utf8, "\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD", true},
       {"utf8 four bytes", Encoding::Utf8, "\xF0\xA0\x80\x80", "\U00020000", false},
       {"gbk two bytes", Encoding::Gbk, "\xB5\xDA\xD2\xBB\xD5\xC2", "第一章", false},
+      {"gbk long run then an error", Encoding::Gbk, "abcdefgh\xB5\xDA\xD2\xBB\xD5\xC2\xB5\xDA" "abcdefgh\xA1",
+       "abcdefgh第一章第abcdefgh\uFFFD", true},
+      {"gbk lead before a byte that is no trail", Encoding::Gbk, "\xB5\xFF" "a", "\uFFFD" "a", true},
       {"gbk 0x80 is the euro sign", Encoding::Gbk, "\x80", "\u20AC", false},
       {"gbk 0xFF", Encoding::Gbk, "a\xFF" "b", "a\uFFFD" "b", true},
       {"gbk lone lead at end", Encoding::Gbk, "a\xB5", "a\uFFFD", true},
@@ -63,6 +66,13 @@ TEST(Decoder, PiecesOfEverySizeGiveTheSameResult) {
       decoder.decode({}, true, &text);
       EXPECT_EQ(text, c.text) << c.name << " in pieces of " << piece;
       EXPECT_EQ(decoder.malformed(), c.malformed) << c.name << " in pieces of " << piece;
+
+      Decoder check_only(c.encoding);
+      for (std::size_t at = 0; at < c.bytes.size(); at += piece) {
+        check_only.decode(std::string_view(c.bytes).substr(at, piece), false, nullptr);
+      }
+      check_only.decode({}, true, nullptr);
+      EXPECT_EQ(check_only.malformed(), c.malformed) << c.name << " checked in pieces of " << piece;
     }
   }
 }
