@@ -2,30 +2,13 @@
 #include <cstring>
 
 #include "platform/text/decode_step.h"
+#include "platform/text/utf8_lead.h"
 
 namespace scrivly::text::detail {
 
 namespace {
 
-struct Utf8Lead {
-  unsigned char length;  // 0: not a lead byte
-  unsigned char second_min;
-  unsigned char second_max;
-};
-
-constexpr Utf8Lead utf8_lead(unsigned char c) {
-  if (c < 0x80) return {1, 0, 0};
-  if (c >= 0xC2 && c <= 0xDF) return {2, 0x80, 0xBF};
-  if (c == 0xE0) return {3, 0xA0, 0xBF};
-  if ((c >= 0xE1 && c <= 0xEC) || c == 0xEE || c == 0xEF) return {3, 0x80, 0xBF};
-  if (c == 0xED) return {3, 0x80, 0x9F};
-  if (c == 0xF0) return {4, 0x90, 0xBF};
-  if (c >= 0xF1 && c <= 0xF3) return {4, 0x80, 0xBF};
-  if (c == 0xF4) return {4, 0x80, 0x8F};
-  return {0, 0, 0};
-}
-
-bool is_continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+bool is_continuation(unsigned char c) { return is_utf8_continuation(c); }
 
 }  // namespace
 
@@ -61,13 +44,9 @@ Step utf16_step(const unsigned char* p, std::size_t n, bool big_endian) {
 std::size_t valid_utf8_prefix(const unsigned char* p, std::size_t n) {
   std::size_t i = 0;
   while (i < n) {
-    if (i + 8 <= n) {
-      std::uint64_t word;
-      std::memcpy(&word, p + i, 8);
-      if ((word & 0x8080808080808080ULL) == 0) {
-        i += 8;
-        continue;
-      }
+    if (eight_ascii_bytes_at(p, i, n)) {
+      i += 8;
+      continue;
     }
     const unsigned char c = p[i];
     if (c < 0x80) {

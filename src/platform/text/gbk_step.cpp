@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "platform/text/decode_step.h"
+#include "platform/text/utf8_lead.h"
 
 namespace scrivly::text::detail {
 
@@ -128,13 +129,9 @@ std::size_t valid_gbk_prefix(const unsigned char* p, std::size_t n) {
   const std::array<char32_t, kTwoBytePointers>& two_byte = gbk_tables().two_byte;
   std::size_t i = 0;
   while (i < n) {
-    if (i + 8 <= n) {
-      std::uint64_t word;
-      std::memcpy(&word, p + i, 8);
-      if ((word & 0x8080808080808080ULL) == 0) {
-        i += 8;
-        continue;
-      }
+    if (eight_ascii_bytes_at(p, i, n)) {
+      i += 8;
+      continue;
     }
     const unsigned char first = p[i];
     if (first < 0x80) {
