@@ -8,7 +8,6 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/regex/regex.h"
 #include "platform/text/decoder.h"
 #include "ruvesta/utils/trim.h"
 
@@ -58,9 +57,22 @@ std::size_t find_bytes(std::string_view region, std::string_view pattern, std::s
   return found ? static_cast<std::size_t>(static_cast<const char*>(found) - data) : std::string_view::npos;
 }
 
-const regex::Regex& heading_pattern() {
-  static const regex::Regex pattern = *regex::Regex::compile("第.+章");
-  return pattern;
+// Whether "第.+章" matches somewhere in `line`: a 第, then at least one character other than a
+// line feed, then a 章 on the same line.
+bool is_heading(std::string_view line) {
+  constexpr std::string_view kFirst = "第";
+  constexpr std::string_view kLast = "章";
+  std::size_t from = 0;
+  while (from < line.size()) {
+    const std::size_t feed = line.find('\n', from);
+    const std::string_view part = line.substr(from, feed == std::string_view::npos ? std::string_view::npos : feed - from);
+    const std::size_t first = part.find(kFirst);
+    const std::size_t last = part.rfind(kLast);
+    if (first != std::string_view::npos && last != std::string_view::npos && last > first + kFirst.size()) return true;
+    if (feed == std::string_view::npos) break;
+    from = feed + 1;
+  }
+  return false;
 }
 
 // Finds the heading lines among complete lines handed over chunk by chunk.
@@ -160,7 +172,7 @@ class HeadingFinder {
     } else {
       decoded = text::decode_with_bom(line, encoding_).text;
     }
-    if (!heading_pattern().is_match(decoded)) return;
+    if (!is_heading(decoded)) return;
     chapters.push_back({std::string(ruvesta::trim_white_space(decoded)), offset});
   }
 

@@ -38,8 +38,8 @@ std::vector<ScanCase> scan_cases() {
       {"empty file", "", Encoding::Utf8, {}},
       {"heading as last line without line feed", "正文\n第九章 终", Encoding::Utf8, {{"第九章 终", 7}}},
       {"crlf line ends", "前言\r\n　第一章 始\r\n正文\r\n", Encoding::Utf8, {{"第一章 始", 8}}},
-      {"heading anywhere in the line, not 第章", "第章\n他第一次读完这一章\n  第12章\n", Encoding::Utf8,
-       {{"他第一次读完这一章", 7}, {"第12章", 35}}},
+      {"heading anywhere in the line, not 第章", "第章\n他第一次读完这一章\n  第12章\n章第x\n第章章\n", Encoding::Utf8,
+       {{"他第一次读完这一章", 7}, {"第12章", 35}, {"第章章", 54}}},
       {"utf8 line starting with a utf16 mark is malformed", "第一章\n\xFF\xFE", std::nullopt, {}},
   };
 }

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/text/decoder.h"
+#include "platform/text/decode_step.h"
 #include "platform/text/encoding.h"
+#include "platform/text/utf8.h"
 
 namespace scrivly::text {
 namespace {
@@ -116,6 +118,41 @@ TEST(EncodingLabels, FollowTheStandardTable) {
     EXPECT_EQ(standard_encoding_for_label(c.label), c.standard) << c.label;
     EXPECT_EQ(encoding_for_label(c.label), c.decodable) << c.label;
   }
+}
+
+}  // namespace
+}  // namespace scrivly::text
+
+namespace scrivly::text {
+namespace {
+
+// The valid prefix is whole valid UTF-8, and what follows it starts no valid character.
+void expect_valid_prefix_of(const std::string& bytes) {
+  const std::size_t k = detail::valid_utf8_prefix(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+  ASSERT_TRUE(is_valid_utf8(bytes.substr(0, k))) << k;
+  if (k < bytes.size()) {
+    ASSERT_EQ(utf8_sequence_length(std::string_view(bytes).substr(k)), 0u) << "at " << k;
+  }
+}
+
+TEST(Utf8Prefix, EverySequenceAtEveryOffsetOfLongText) {
+  const std::string valid = "第一章 abc 出发了，他说：“好的。”𠀀éz第二章 defghij 到达";
+  std::vector<std::string> sequences;
+  for (unsigned a = 0x80; a <= 0xFF; ++a) {
+    sequences.push_back(std::string(1, static_cast<char>(a)));
+    for (unsigned b : {0x00u, 0x7Fu, 0x80u, 0x8Fu, 0x90u, 0x9Fu, 0xA0u, 0xBFu, 0xC0u, 0xFFu}) {
+      sequences.push_back(std::string{static_cast<char>(a), static_cast<char>(b)});
+      sequences.push_back(std::string{static_cast<char>(a), static_cast<char>(b), '\x80'});
+      sequences.push_back(std::string{static_cast<char>(a), static_cast<char>(b), '\x80', '\x80'});
+    }
+  }
+  for (const std::string& sequence : sequences) {
+    for (std::size_t at = 0; at <= valid.size(); at += 3) {
+      expect_valid_prefix_of(valid + valid.substr(0, at) + sequence + valid);
+      expect_valid_prefix_of(valid + valid + valid.substr(0, at) + sequence);
+    }
+  }
+  expect_valid_prefix_of(valid + valid + valid);
 }
 
 }  // namespace
