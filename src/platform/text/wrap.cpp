@@ -26,13 +26,59 @@ constexpr std::int64_t kLinePenalty = 1000;       // each line costs this much: 
 constexpr std::int64_t kOverflowPenalty = 2500;   // per column a line is too wide (a cluster wider than the width)
 constexpr std::int64_t kShortLastLinePenalty = 25;  // a last line shorter than a quarter of the width
 
-const char* break_opportunities(std::string_view text, std::vector<char>& breaks) {
+}  // namespace
+
+namespace detail {
+
+namespace {
+
+// The code point of the three-byte sequence at p (whose lead byte is E0-EF), or 0.
+char32_t three_byte_code_point(const unsigned char* p) {
+  if ((p[1] & 0xC0) != 0x80 || (p[2] & 0xC0) != 0x80) return 0;
+  return static_cast<char32_t>((p[0] & 0x0F) << 12 | (p[1] & 0x3F) << 6 | (p[2] & 0x3F));
+}
+
+// CJK ideographs: a line may break between any two of them, whatever stands around them.
+bool is_ideograph_at(const unsigned char* p, std::size_t n, std::size_t at) {
+  if (at + 3 > n || p[at] < 0xE3 || p[at] > 0xE9) return false;
+  const char32_t cp = three_byte_code_point(p + at);
+  return (cp >= 0x4E00 && cp <= 0x9FFF) || (cp >= 0x3400 && cp <= 0x4DBF);
+}
+
+void library_breaks(const unsigned char* p, std::size_t size, char* breaks) {
   static std::once_flag initialised;
   std::call_once(initialised, [] { init_linebreak(); });
-  breaks.resize(text.size());
-  set_linebreaks_utf8(reinterpret_cast<const utf8_t*>(text.data()), text.size(), "zh", breaks.data());
-  return breaks.data();
+  set_linebreaks_utf8(p, size, "zh", breaks);
 }
+
+}  // namespace
+
+std::vector<char> line_break_opportunities(std::string_view text) {
+  // The text is cut between every two adjacent ideographs, where a break is always allowed and
+  // no rule looks back across; the library judges each piece between such cuts on its own.
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t n = text.size();
+  std::vector<char> breaks(n, LINEBREAK_INSIDEACHAR);
+  std::size_t piece = 0;
+  std::size_t at = 0;
+  while (at < n) {
+    if (is_ideograph_at(p, n, at) && is_ideograph_at(p, n, at + 3)) {
+      // The piece takes the first ideograph of the pair, so the break before it is judged too.
+      if (piece < at) library_breaks(p + piece, at + 3 - piece, breaks.data() + piece);
+      breaks[at + 2] = LINEBREAK_ALLOWBREAK;
+      at += 3;
+      piece = at;
+      continue;
+    }
+    ++at;
+  }
+  if (piece < n) library_breaks(p + piece, n - piece, breaks.data() + piece);
+  return breaks;
+}
+
+}  // namespace detail
+
+namespace {
 
 // Appends the pieces of the word [start, end) followed by spaces up to space_end, each piece at
 // most `width` columns unless one cluster alone is wider.
@@ -92,24 +138,39 @@ void break_paragraph(const std::vector<Word>& words, std::size_t width, std::vec
   for (std::size_t j = 1; j <= n; ++j) {
     const std::int64_t end_columns = offset[j] - static_cast<std::int64_t>(words[j - 1].space_width);
     while (first_start < j - 1 && end_columns - offset[first_start] > target) ++first_start;
-    const bool last_line = j == n;
     std::int64_t best = std::numeric_limits<std::int64_t>::max();
     std::size_t best_start = j - 1;
-    for (std::size_t i = first_start; i < j; ++i) {
-      const std::int64_t line_width = end_columns - offset[i];
-      std::int64_t line_cost = kLinePenalty;
-      if (line_width > target) {
-        line_cost += (line_width - target) * kOverflowPenalty;
-      } else if (!last_line) {
-        const std::int64_t gap = target - line_width;
-        line_cost += gap * gap;
-      } else if (line_width * 4 < target) {
-        line_cost += kShortLastLinePenalty;
+    std::size_t i = first_start;
+    if (end_columns - offset[i] > target) {
+      // Only a single word wider than the width can overflow: it then stands alone.
+      best = cost[i] + kLinePenalty + (end_columns - offset[i] - target) * kOverflowPenalty;
+      best_start = i;
+      ++i;
+    }
+    if (j == n) {
+      for (; i < j; ++i) {
+        const std::int64_t line_width = end_columns - offset[i];
+        const std::int64_t total = cost[i] + kLinePenalty + (line_width * 4 < target ? kShortLastLinePenalty : 0);
+        if (total < best) {
+          best = total;
+          best_start = i;
+        }
       }
-      const std::int64_t total = cost[i] + line_cost;
-      if (total < best) {
-        best = total;
-        best_start = i;
+    } else {
+      const std::int64_t room = target - end_columns;  // gap = room + offset[i]
+      std::int64_t fitting = std::numeric_limits<std::int64_t>::max() - kLinePenalty;
+      std::size_t fitting_start = i;
+      for (; i < j; ++i) {
+        const std::int64_t gap = room + offset[i];
+        const std::int64_t total = cost[i] + gap * gap;
+        if (total < fitting) {
+          fitting = total;
+          fitting_start = i;
+        }
+      }
+      if (fitting + kLinePenalty < best) {
+        best = fitting + kLinePenalty;
+        best_start = fitting_start;
       }
     }
     cost[j] = best;
@@ -127,8 +188,8 @@ void break_paragraph(const std::vector<Word>& words, std::size_t width, std::vec
 std::vector<LineRange> wrap_lines(std::string_view text, std::size_t width) {
   if (width == 0) width = 1;
   std::vector<LineRange> lines;
-  std::vector<char> break_buffer;
-  const char* breaks = break_opportunities(text, break_buffer);
+  const std::vector<char> break_buffer = detail::line_break_opportunities(text);
+  const char* breaks = break_buffer.data();
   std::vector<Word> words;
   std::size_t start = 0;
   while (true) {

@@ -29,4 +29,10 @@ std::vector<LineRange> wrap_lines(std::string_view text, std::size_t width);
 // The wrapped lines joined by line feeds.
 std::string fill(std::string_view text, std::size_t width);
 
+namespace detail {
+// The line-break action after each byte of `text` (libunibreak's LINEBREAK_* values, as
+// set_linebreaks_utf8 gives them for the whole text).
+std::vector<char> line_break_opportunities(std::string_view text);
+}  // namespace detail
+
 }  // namespace scrivly::text

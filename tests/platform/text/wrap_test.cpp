@@ -78,3 +78,32 @@ TEST(Wrap, EveryWidthKeepsTheTextAndTheWidth) {
 
 }  // namespace
 }  // namespace scrivly::text
+
+#include <linebreak.h>
+
+namespace scrivly::text {
+namespace {
+
+// Breaks found piece by piece between adjacent ideographs are the library's for the whole text.
+TEST(Wrap, BreakOpportunitiesMatchTheLibraryOnTheWholeText) {
+  const std::vector<std::string> texts = {
+      "第一章出发了",
+      "他说：“我们走吧。”然后他们就出发了，一路向北（北方）走去……",
+      "中文English混合123个数字，3.14与１２３，还有😀表情和ｶﾀｶﾅ、かな、한국어。",
+      "“引号”中间‘单引号’【括号】《书名》——破折号~波浪号",
+      "字\u0301组合 字\u200d字 字\u00a0字 word-word 字-字 $100元 100%的 #标签",
+      "　　首行缩进的段落。\n第二行\r\n第三行\t制表",
+      "一二三四五六七八九十",
+      "a",
+      "",
+  };
+  init_linebreak();
+  for (const std::string& text : texts) {
+    std::vector<char> whole(text.size());
+    set_linebreaks_utf8(reinterpret_cast<const utf8_t*>(text.data()), text.size(), "zh", whole.data());
+    EXPECT_EQ(detail::line_break_opportunities(text), whole) << text;
+  }
+}
+
+}  // namespace
+}  // namespace scrivly::text
