@@ -4,10 +4,14 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/text/decode_step.h"
 #include "platform/text/utf8_lead.h"
@@ -24,6 +28,7 @@ constexpr std::size_t kLastPointer = 1237575;
 struct GbkTables {
   std::array<char32_t, kTwoBytePointers> two_byte{};                // 0 where none
   std::array<char32_t, kFourBytePointersBelowPlane1> four_byte{};  // 0 where none
+  bool every_two_byte_code_mapped = false;
 };
 
 struct IconvCloser {
@@ -80,6 +85,8 @@ GbkTables build_tables() {
     tables.four_byte[pointer] = convert_one(cd, bytes, 4);
   }
   for (const PrivateUseCode& code : kPrivateUseCodes) tables.two_byte[code.pointer] = code.code_point;
+  tables.every_two_byte_code_mapped =
+      std::find(tables.two_byte.begin(), tables.two_byte.end(), char32_t{0}) == tables.two_byte.end();
   tables.four_byte[7457] = 0xE7C7;
   return tables;
 }
@@ -125,10 +132,39 @@ Step gbk_step(const unsigned char* p, std::size_t n) {
   return {Step::Error, second < 0x80 ? std::size_t{1} : std::size_t{2}};
 }
 
+namespace {
+
+#if defined(__SSE2__)
+// Whether the sixteen bytes at p are all ASCII, or all in 0x81-0xFE (eight whole two-byte codes
+// when p starts a character and every two-byte code is mapped).
+bool sixteen_ascii_or_high_bytes(const unsigned char* p, bool& high) {
+  const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  if (_mm_movemask_epi8(block) == 0) {
+    high = false;
+    return true;
+  }
+  // 0x81-0xFE are the bytes whose value minus 0x81 (wrapping) stays below 0x7E as signed bytes.
+  const __m128i shifted = _mm_sub_epi8(block, _mm_set1_epi8(static_cast<char>(0x81)));
+  const __m128i in_range = _mm_cmplt_epi8(_mm_xor_si128(shifted, _mm_set1_epi8(static_cast<char>(0x80))),
+                                          _mm_set1_epi8(static_cast<char>(0x80 + 0x7E)));
+  high = true;
+  return _mm_movemask_epi8(in_range) == 0xFFFF;
+}
+#endif
+
+}  // namespace
+
 std::size_t valid_gbk_prefix(const unsigned char* p, std::size_t n) {
-  const std::array<char32_t, kTwoBytePointers>& two_byte = gbk_tables().two_byte;
+  const GbkTables& tables = gbk_tables();
   std::size_t i = 0;
   while (i < n) {
+#if defined(__SSE2__)
+    bool high = false;
+    if (i + 16 <= n && sixteen_ascii_or_high_bytes(p + i, high) && (!high || tables.every_two_byte_code_mapped)) {
+      i += 16;
+      continue;
+    }
+#endif
     if (eight_ascii_bytes_at(p, i, n)) {
       i += 8;
       continue;
@@ -141,7 +177,7 @@ std::size_t valid_gbk_prefix(const unsigned char* p, std::size_t n) {
     if (!is_lead(first) || i + 1 >= n) return i;
     const unsigned char second = p[i + 1];
     const bool trail = (second >= 0x40 && second <= 0x7E) || (second >= 0x80 && second <= 0xFE);
-    if (!trail || two_byte[pointer_of(first, second)] == 0) return i;
+    if (!trail || tables.two_byte[pointer_of(first, second)] == 0) return i;
     i += 2;
   }
   return i;

@@ -29,6 +29,11 @@ const std::vector<DecodeCase>& decode_cases() {
       {"gbk two bytes", Encoding::Gbk, "\xB5\xDA\xD2\xBB\xD5\xC2", "第一章", false},
       {"gbk long run then an error", Encoding::Gbk, "abcdefgh\xB5\xDA\xD2\xBB\xD5\xC2\xB5\xDA" "abcdefgh\xA1",
        "abcdefgh第一章第abcdefgh\uFFFD", true},
+      {"gbk 0xFF inside a long two-byte run", Encoding::Gbk,
+       "\xB5\xDA\xD2\xBB\xD5\xC2\xB5\xDA\xD2\xBB\xD5\xC2\xB5\xDA\xD2\xFF", "第一章第一章第\uFFFD", true},
+      {"gbk long run cut in a two-byte code", Encoding::Gbk,
+       "a\xB5\xDA\xD2\xBB\xD5\xC2\xB5\xDA\xD2\xBB\xD5\xC2\xB5\xDA\xD2\xBB\xD5\xC2\xB5",
+       "a第一章第一章第一章\uFFFD", true},
       {"gbk lead before a byte that is no trail", Encoding::Gbk, "\xB5\xFF" "a", "\uFFFD" "a", true},
       {"gbk 0x80 is the euro sign", Encoding::Gbk, "\x80", "\u20AC", false},
       {"gbk 0xFF", Encoding::Gbk, "a\xFF" "b", "a\uFFFD" "b", true},
@@ -54,6 +59,9 @@ TEST(Decoder, WholeInput) {
     decoder.decode(c.bytes, true, &text);
     EXPECT_EQ(text, c.text) << c.name;
     EXPECT_EQ(decoder.malformed(), c.malformed) << c.name;
+    Decoder check_only(c.encoding);
+    check_only.decode(c.bytes, true, nullptr);
+    EXPECT_EQ(check_only.malformed(), c.malformed) << c.name << " checked only";
   }
 }
 
