@@ -51,6 +51,7 @@ bool Decoder::finish_pending(std::string_view& bytes, bool last, std::string* ou
 }
 
 void Decoder::decode(std::string_view bytes, bool last, std::string* out) {
+  if (!out && malformed_) return;
   if (!finish_pending(bytes, last, out)) return;
   const unsigned char* p = bytes_of(bytes);
   const std::size_t n = bytes.size();
@@ -80,7 +81,8 @@ void Decoder::decode(std::string_view bytes, bool last, std::string* out) {
       if (out) append_utf8(*out, step.code_point);
     } else {
       malformed_ = true;
-      if (out) out->append(kReplacement);
+      if (!out) return;
+      out->append(kReplacement);
     }
     i += step.consumed;
   }

@@ -18,9 +18,9 @@ class Decoder {
  public:
   explicit Decoder(Encoding encoding) : encoding_(encoding) {}
 
-  // Decodes the next piece of the input, appending the text to `out` (nothing is written when it
-  // is null). A sequence cut by the end of the piece is completed by the next call; with `last`
-  // it is malformed.
+  // Decodes the next piece of the input, appending the text to `out`. Without `out` it only
+  // checks, and stops at the first malformed byte. A sequence cut by the end of the piece is
+  // completed by the next call; with `last` it is malformed.
   void decode(std::string_view bytes, bool last, std::string* out);
 
   Encoding encoding() const { return encoding_; }
