@@ -99,7 +99,11 @@ void bench_file(const fs::path& file, const char* name) {
   open_in_child(file, "first open (detect + split)", cat_ms);
   open_in_child(file, "second open (cache)", cat_ms);
 
+  (void)LocalNovel::open(file);  // first use of the cache code in this process
+  const Clock::time_point open_start = Clock::now();
   scrivly::AppResult<LocalNovel> novel = LocalNovel::open(file);
+  const double open_ms = ms_since(open_start);
+  std::printf("  %-28s %8.3f ms  (%.2fx cat)\n", "second open, in a warm process", open_ms, open_ms / cat_ms);
   if (!novel || !novel->set_chapter(kChapters / 2).ok()) return;
   const Clock::time_point start = Clock::now();
   scrivly::AppResult<std::string> text = novel->read_current_chapter();
