@@ -30,6 +30,14 @@ std::string_view heading_marker(Encoding encoding) {
   return "\xE7\xAC\xAC";
 }
 
+// The last line feed byte in data[0, end), or nullptr (memrchr is not on every system).
+const char* last_feed_before(const char* data, std::size_t end) {
+  while (end > 0) {
+    if (data[--end] == '\n') return data + end;
+  }
+  return nullptr;
+}
+
 // The first occurrence of `pattern` (2 to 4 bytes) in `region` at or after `from`, or npos.
 // Sixteen starting positions are tested at a time for the pattern's first two bytes.
 std::size_t find_bytes(std::string_view region, std::string_view pattern, std::size_t from) {
@@ -85,9 +93,9 @@ class HeadingFinder {
   std::size_t complete_end(const char* data, std::size_t n, std::uint64_t base) const {
     std::size_t end = n;
     while (end > 0) {
-      const void* found = memrchr(data, '\n', end);
+      const char* found = last_feed_before(data, end);
       if (!found) return 0;
-      const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(found) - data);
+      const std::size_t at = static_cast<std::size_t>(found - data);
       if (const std::optional<std::size_t> line_end = line_end_at(data, n, at, base)) return *line_end;
       end = at;
     }
@@ -152,9 +160,9 @@ class HeadingFinder {
   std::size_t line_start(const char* data, std::size_t at, std::uint64_t base) const {
     std::size_t end = at;
     while (end > 0) {
-      const void* found = memrchr(data, '\n', end);
+      const char* found = last_feed_before(data, end);
       if (!found) return 0;
-      const std::size_t feed = static_cast<std::size_t>(static_cast<const char*>(found) - data);
+      const std::size_t feed = static_cast<std::size_t>(found - data);
       const std::optional<std::size_t> line_end = line_end_at(data, at + 1, feed, base);
       if (line_end && *line_end <= at) return *line_end;
       end = feed;
