@@ -102,6 +102,22 @@ class HeadingFinder {
     return 0;
   }
 
+  // The end of the first line in data[0, n) (n when it has no end there).
+  std::size_t first_line_end(const char* data, std::size_t n, std::uint64_t base) const {
+    return next_line(data, n, 0, base);
+  }
+
+  // Whether a piece of a line could make it a heading: it holds the bytes of 第, or a byte that
+  // may begin a byte-order mark of the line's own (the line starting at data[0] when
+  // `starts_line`).
+  bool may_hold_heading(const char* data, std::size_t n, bool starts_line) const {
+    const std::string_view piece(data, n);
+    if (find_bytes(piece, marker_, 0) != std::string_view::npos) return true;
+    if (utf16_) return false;
+    return piece.find('\xFF') != std::string_view::npos ||
+           (starts_line && encoding_ == Encoding::Gbk && piece.starts_with("\xEF\xBB\xBF"));
+  }
+
   // The complete lines data[0, n), whose first byte is at file offset `base`.
   void add_lines(const char* data, std::size_t n, std::uint64_t base, std::vector<LocalChapter>& chapters) {
     candidates_.clear();
@@ -171,6 +187,12 @@ class HeadingFinder {
   }
 
   void test_line(std::string_view line, std::uint64_t offset, std::vector<LocalChapter>& chapters) const {
+    test_line_at(line, offset, chapters);
+  }
+
+ public:
+  // Adds the line if it is a heading.
+  void test_line_at(std::string_view line, std::uint64_t offset, std::vector<LocalChapter>& chapters) const {
     std::string decoded;
     if (utf16_) {
       const text::SniffedEncoding mark = text::sniff_byte_order_mark(line, encoding_);
@@ -197,17 +219,38 @@ struct ScanResult {
 
 // Reads the whole file once, collecting headings and, when `check_from` is set, decoding the
 // bytes from that offset on to see whether any is malformed (stopping at the first).
+// A line longer than the scan's buffer: its bytes are not held, only where it starts and
+// whether it may be a heading; a candidate is read again from the file once its end is known.
+struct LongLine {
+  std::uint64_t start = 0;
+  bool candidate = false;
+};
+
+// Bytes kept from a long line's piece, so that a 第 cut by the end of the buffer is found: three,
+// or four to keep the buffer starting at an even offset (where a UTF-16 code unit starts).
+std::size_t long_line_overlap(std::uint64_t end) { return end % 2 == 1 ? 3 : 4; }
+
+AppResult<Unit> finish_long_line(const NovelFile& file, const HeadingFinder& finder, const LongLine& line,
+                                 std::uint64_t end, std::vector<LocalChapter>& chapters) {
+  if (!line.candidate) return Unit{};
+  SCRIVLY_TRY_ASSIGN(std::string bytes, file.read_exact_at(line.start, static_cast<std::size_t>(end - line.start)));
+  finder.test_line_at(bytes, line.start, chapters);
+  return Unit{};
+}
+
+// Reads the whole file once, collecting headings and, when `check_from` is set, decoding the
+// bytes from that offset on to see whether any is malformed (stopping at the first).
 AppResult<ScanResult> scan(const NovelFile& file, Encoding encoding, std::optional<std::size_t> check_from,
                            std::size_t chunk_size) {
   ScanResult result;
   HeadingFinder finder(encoding);
   text::Decoder check(encoding);
-  std::vector<char> buffer(std::max<std::size_t>(chunk_size, 4));
-  std::size_t held = 0;       // bytes of unfinished lines at the front of the buffer
+  std::vector<char> buffer(std::max<std::size_t>(chunk_size, 8));
+  std::size_t held = 0;       // bytes of an unfinished line at the front of the buffer
   std::uint64_t base = 0;     // file offset of buffer[0]
   std::uint64_t checked = 0;  // file offset up to which the check has decoded
+  std::optional<LongLine> long_line;
   while (true) {
-    if (held == buffer.size()) buffer.resize(buffer.size() * 2);  // one line longer than the buffer
     SCRIVLY_TRY_ASSIGN(std::size_t got, file.read_at(base + held, buffer.data() + held, buffer.size() - held));
     const bool at_end = got == 0;
     const std::size_t filled = held + got;
@@ -225,7 +268,27 @@ AppResult<ScanResult> scan(const NovelFile& file, Encoding encoding, std::option
       }
     }
     const std::size_t complete = at_end ? filled : finder.complete_end(buffer.data(), filled, base);
-    finder.add_lines(buffer.data(), complete, base, result.chapters);
+    std::size_t lines_from = 0;
+    if (long_line) {
+      const std::size_t line_end = at_end ? filled : complete == 0 ? filled : finder.first_line_end(buffer.data(), filled, base);
+      long_line->candidate = long_line->candidate || finder.may_hold_heading(buffer.data(), line_end, false);
+      if (at_end || complete > 0) {
+        SCRIVLY_TRY(finish_long_line(file, finder, *long_line, base + line_end, result.chapters));
+        long_line.reset();
+        lines_from = line_end;
+      }
+    } else if (complete == 0 && filled == buffer.size()) {
+      long_line = LongLine{base, finder.may_hold_heading(buffer.data(), filled, true)};
+    }
+    if (long_line) {
+      // Still inside a long line: only the last bytes are kept.
+      const std::size_t kept = long_line_overlap(base + filled);
+      std::memmove(buffer.data(), buffer.data() + filled - kept, kept);
+      held = kept;
+      base += filled - kept;
+      continue;
+    }
+    finder.add_lines(buffer.data() + lines_from, complete - lines_from, base + lines_from, result.chapters);
     if (at_end) return result;
     std::memmove(buffer.data(), buffer.data() + complete, filled - complete);
     held = filled - complete;

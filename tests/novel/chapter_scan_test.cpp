@@ -41,6 +41,8 @@ std::vector<ScanCase> scan_cases() {
       {"heading anywhere in the line, not 第章", "第章\n他第一次读完这一章\n  第12章\n章第x\n第章章\n", Encoding::Utf8,
        {{"他第一次读完这一章", 7}, {"第12章", 35}, {"第章章", 54}}},
       {"utf8 line starting with a utf16 mark is malformed", "第一章\n\xFF\xFE", std::nullopt, {}},
+      {"long lines", "很长很长很长很长很长的一行没有标题\n很长很长很长很长的前言 第一百二十三章 很长很长很长很长的标题\n尾",
+       Encoding::Utf8, {{"很长很长很长很长的前言 第一百二十三章 很长很长很长很长的标题", 52}}},
   };
 }
 
@@ -57,10 +59,11 @@ class ChapterScanTest : public ::testing::Test {
   testing::TempDir dir_;
 };
 
-// Every case gives the same encoding and headings whatever the size of the chunks it is read in.
+// Every case gives the same encoding and headings whatever the size of the chunks it is read in
+// (lines longer than a chunk are not held; a heading among them is read again).
 TEST_F(ChapterScanTest, DetectsTheEncodingAndFindsTheHeadings) {
   for (const ScanCase& c : scan_cases()) {
-    for (std::size_t chunk : {kScanChunkSize, std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{5}}) {
+    for (std::size_t chunk : {kScanChunkSize, std::size_t{1}, std::size_t{9}, std::size_t{11}, std::size_t{16}}) {
       AppResult<DetectedNovel> detected = detect(c.bytes, chunk);
       if (!c.encoding) {
         ASSERT_FALSE(detected.ok()) << c.name;
