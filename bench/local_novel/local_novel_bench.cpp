@@ -1,7 +1,8 @@
 // Opens a generated 100 MB novel (UTF-8, then GBK; about 5,000 chapters) for the first time
 // (encoding detection and chapter split) and a second time (through its cache), each in a child
 // process of its own, beside `cat file > /dev/null` timed in the same run; reads one chapter from
-// the middle; wraps a 5 MB chapter at 80 columns.
+// the middle; opens a 100 MB file that is one line (its memory stays bounded); wraps a 5 MB
+// chapter at 80 columns.
 //   bench_local_novel [megabytes]
 
 #include <iconv.h>
@@ -131,8 +132,17 @@ int main(int argc, char** argv) {
   // Written first, so that the measured children inherit no large memory.
   std::ofstream(dir / "utf8.txt", std::ios::binary) << generate(megabytes << 20, as_is);
   std::ofstream(dir / "gbk.txt", std::ios::binary) << generate(megabytes << 20, to_gbk);
+  {
+    std::string one_line;
+    for (std::size_t p = 0; one_line.size() < (megabytes << 20); ++p) one_line += paragraph(p);
+    std::erase(one_line, '\n');
+    std::ofstream(dir / "one_line.txt", std::ios::binary) << one_line;
+  }
   bench_file(dir / "utf8.txt", "UTF-8");
   bench_file(dir / "gbk.txt", "GBK");
+  std::printf("one line of %.1f MB without a heading:\n",
+              fs::file_size(dir / "one_line.txt") / 1048576.0);
+  open_in_child(dir / "one_line.txt", "first open (detect + split)", time_cat(dir / "one_line.txt"));
   bench_wrap();
   fs::remove_all(dir);
   return 0;
