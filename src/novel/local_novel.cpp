@@ -31,7 +31,7 @@ AppResult<std::string> read_chapter(const NovelState<LocalChapter>& novel, const
 AppResult<ChapterRange> current_chapter_range(const NovelState<LocalChapter>& novel, std::uint64_t file_size) {
   SCRIVLY_TRY_ASSIGN(const std::vector<LocalChapter>* chapters, novel.get_chapters());
   const std::size_t index = novel.current_chapter;
-  if (!chapters->empty() && index >= chapters->size()) return err(AppError::general("当前章节不存在"));
+  if (index != 0 && index >= chapters->size()) return err(AppError::general("当前章节不存在"));
   const bool last = chapters->empty() || index + 1 >= chapters->size();
   ChapterRange range;
   range.start = index == 0 ? 0 : (*chapters)[index].start;

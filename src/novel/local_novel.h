@@ -41,8 +41,8 @@ class LocalNovel : public NovelState<LocalChapter> {
   // Finds the chapters, when they are absent. Io when the file cannot be read to its end.
   AppResult<Unit> split_chapters();
 
-  // The text of the current chapter. General "当前章节不存在" for an index past a non-empty
-  // list, Io "early eof" for a range the file does not hold (start after end, or past its end),
+  // The text of the current chapter. General "当前章节不存在" for an index past the list (0
+  // names the whole file when there are no chapters), Io "early eof" for a range the file does not hold (start after end, or past its end),
   // General "解码错误" for bytes that do not decode cleanly.
   AppResult<std::string> read_current_chapter() const;
 

@@ -140,6 +140,7 @@ TEST_F(LocalNovelTest, BadRangesFromACacheAreErrors) {
       {"end past the end", R"([["a", 0], ["b", 1000000000000], ["c", 1000000000001]])", 1, early_eof},
       {"start after end", R"([["a", 0], ["b", 30], ["c", 20]])", 1, early_eof},
       {"current chapter past the list", R"([["a", 0], ["b", 30]])", 9, AppError::general("当前章节不存在").debug()},
+      {"current chapter in an empty list", "[]", 3, AppError::general("当前章节不存在").debug()},
   };
   for (const Case& c : cases) {
     write_cache(file, R"({"chapters": )" + c.chapters + R"(, "encoding": "UTF-8", "current_chapter": )" +
