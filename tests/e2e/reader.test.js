@@ -15,8 +15,8 @@ const TITLE = '终端小说阅读器 (Terminal reader for novel)';
 const MENU = [
   { label: '本地小说', page: '本地小说选择页面尚未实现' },
   { label: '网络小说', page: '书源管理页面尚未实现' },
-  { label: '历史记录', page: '历史记录页面尚未实现' },
-  { label: '主题设置', page: '主题设置页面尚未实现' },
+  { label: '历史记录', page: '暂无历史记录' },
+  { label: '主题设置', page: 'Text Color' },
 ];
 
 async function startReader(args = [], { home, width = 80, height = 24 } = {}) {
@@ -133,7 +133,7 @@ for (const { args, page, files } of [
   { args: ['network'], page: '书源管理页面尚未实现' },
   { args: ['local'], page: '本地小说选择页面尚未实现' },
   { args: ['local', '/tmp'], page: '本地小说选择页面尚未实现' },
-  { args: ['history'], page: '历史记录页面尚未实现' },
+  { args: ['history'], page: '暂无历史记录' },
   { args: ['quick'], page: TITLE },
   { args: ['quick'], page: '本地小说阅读页面尚未实现', files: { 'history.json': HISTORY } },
 ]) {
@@ -155,7 +155,7 @@ for (const { args, page, files } of [
 test('Ctrl+C ends the reader from any page', { skip }, async () => {
   const starts = [
     { args: [], files: {}, ready: TITLE },
-    { args: ['history'], files: {}, ready: '历史记录页面尚未实现' },
+    { args: ['history'], files: {}, ready: '暂无历史记录' },
     { args: [], files: { 'history.json': '[' }, ready: '按q退出' },
   ];
   for (const { args, files, ready } of starts) {

@@ -27,12 +27,12 @@ struct Layer {
 // Lowest first; folders of one rank may include each other.
 constexpr Layer kLayers[] = {
     {0, "platform"},
-    {1, "ruvesta"},         {1, "vocalith"},
+    {1, "ruvesta"},         {1, "vocalith"},     {1, "murmelo"},
     {2, "error"},
     {3, "cache"},
-    {4, "theme"},
+    {4, "theme"},           {4, "novel"},
     {5, "hooks"},
-    {6, "components"},      {6, "services"},     {6, "app/cli"}, {6, "app/dialogs"}, {6, "app/navigation"},
+    {6, "components"},      {6, "services"},     {6, "file_list"},     {6, "app/cli"}, {6, "app/dialogs"}, {6, "app/navigation"},
     {6, "app/states"},
     {7, "pages"},           {7, "app/home"},     {7, "app/placeholders"},
     {8, "app/layout"},

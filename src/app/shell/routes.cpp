@@ -4,6 +4,8 @@
 #include "app/layout/app_layout.h"
 #include "app/navigation/paths.h"
 #include "app/placeholders/placeholder_page.h"
+#include "pages/select_history/select_history.h"
+#include "pages/theme_setting/theme_setting.h"
 
 namespace scrivly {
 
@@ -18,14 +20,14 @@ ui::Route placeholder_route(const char* path, const char* name) {
 ui::Route app_routes() {
   return ui::Route{paths::kRoot, [] { return ui::component<AppLayout>(); },
                    ui::routes(ui::Route{paths::kHome, [] { return ui::component<Home>(); }},
-                              placeholder_route(paths::kSelectHistory, "历史记录"),
+                              ui::Route{paths::kSelectHistory, [] { return ui::component<SelectHistory>(); }},
                               placeholder_route(paths::kSelectFile, "本地小说选择"),
                               placeholder_route(paths::kLocalNovel, "本地小说阅读"),
                               placeholder_route(paths::kBookSource, "书源管理"),
                               placeholder_route(paths::kSelectBooks, "书籍列表"),
                               placeholder_route(paths::kBookDetail, "书籍详情"),
                               placeholder_route(paths::kNetworkNovel, "网络小说阅读"),
-                              placeholder_route(paths::kThemeSetting, "主题设置"))};
+                              ui::Route{paths::kThemeSetting, [] { return ui::component<ThemeSetting>(); }})};
 }
 
 }  // namespace scrivly

@@ -66,7 +66,7 @@ TEST(App, TheSubcommandOpensItsFirstPage) {
   testing::TempHome home;
   ui::HeadlessTerminal term([] { return ui::component<App>({.command = commands::History{}}); }, 80, 24);
   finish_loading(term);
-  EXPECT_TRUE(screen_has(term, "历史记录页面尚未实现"));
+  EXPECT_TRUE(screen_has(term, "暂无历史记录"));
   term.press_char('b');
   EXPECT_TRUE(screen_has(term, "终端小说阅读器"));
   term.press_char('q');

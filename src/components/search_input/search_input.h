@@ -1,0 +1,40 @@
+#pragma once
+// SearchInput: the one-line text field: a box three rows high around an InputText. It is modal:
+// it takes keys only while `is_active`, starts typing on the lower-case "s" (any modifiers), and
+// while typing it holds the application-wide editing flag, so the global and page keys stand
+// aside. While typing:
+//   Enter   on_submit(text); true ends typing (emptying the text with clear_on_submit), false
+//           keeps typing; without on_submit nothing happens
+//   Esc     ends typing (emptying the text with clear_on_escape)
+//   others  the editing keys of apply_edit_key, then `validate` runs on the text (after every
+//           key, whether it changed anything or not)
+// The check's verdict colours the border and its message stands in the top edge while typing.
+// The flag is lowered when the input stops being active or is removed while typing.
+//
+// The text takes over `value` on the first render and whenever `value` changes.
+
+#include <string>
+
+#include "platform/ui/ui.h"
+
+namespace scrivly {
+
+struct Validation {
+  bool accepted = false;
+  std::string message;
+};
+
+struct SearchInputProps {
+  std::string value{};
+  std::string placeholder{};
+  ui::Handler<Validation(std::string)> validate{};  // default: no check
+  ui::Handler<bool(std::string)> on_submit{};       // default: Enter does nothing
+  ui::Handler<void()> on_clear{};                   // after the input emptied itself
+  bool clear_on_submit = false;
+  bool clear_on_escape = false;
+  bool is_active = false;
+};
+
+ui::Element SearchInput(ui::Hooks& hooks, SearchInputProps props);
+
+}  // namespace scrivly
