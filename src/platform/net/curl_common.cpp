@@ -1,5 +1,7 @@
 #include "platform/net/curl_common.h"
 
+#include "platform/net/url.h"
+
 #include <cctype>
 #include <cstdlib>
 #include <optional>
@@ -32,6 +34,22 @@ std::string proxy_for(const std::string& scheme) {
 std::string no_proxy() {
   if (auto value = environment("no_proxy")) return *value;
   return environment("NO_PROXY").value_or("");
+}
+
+void set_get_options(CURL* easy, const std::string& url, char* error_buffer, const GetOptions& options) {
+  curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, error_buffer);
+  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, options.max_redirects);
+  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connect_timeout.count()));
+  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(options.stall_timeout.count()));
+  curl_easy_setopt(easy, CURLOPT_PROXY, proxy_for(url_scheme(url)).c_str());
+  curl_easy_setopt(easy, CURLOPT_NOPROXY, no_proxy().c_str());
 }
 
 HttpErrorKind kind_of(CURLcode code) {

@@ -84,19 +84,8 @@ class DownloadTransfer final : public detail::Transfer {
   CURL* easy() override { return easy_; }
 
   void configure(const DownloadOptions& options) {
-    curl_easy_setopt(easy_, CURLOPT_URL, url_.c_str());
-    curl_easy_setopt(easy_, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy_, CURLOPT_ERRORBUFFER, error_buffer_);
-    curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy_, CURLOPT_MAXREDIRS, options.max_redirects);
-    curl_easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connect_timeout.count()));
-    curl_easy_setopt(easy_, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(easy_, CURLOPT_LOW_SPEED_TIME, static_cast<long>(options.stall_timeout.count()));
-    curl_easy_setopt(easy_, CURLOPT_PROXY, detail::proxy_for(url_scheme(url_)).c_str());
-    curl_easy_setopt(easy_, CURLOPT_NOPROXY, detail::no_proxy().c_str());
+    detail::set_get_options(easy_, url_, error_buffer_,
+                            {options.max_redirects, options.connect_timeout, options.stall_timeout});
     if (existing_ > 0) curl_easy_setopt(easy_, CURLOPT_RANGE, (std::to_string(existing_) + "-").c_str());
     curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &DownloadTransfer::on_body);
     curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this);

@@ -60,25 +60,13 @@ class GetTransfer final : public detail::Transfer {
 
   void configure(const HttpClientConfig& config, curl_slist* headers, CURLSH* share) {
     CURL* e = easy_.get();
-    curl_easy_setopt(e, CURLOPT_URL, url_.c_str());
-    curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, error_buffer_);
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, config.max_redirects);
+    detail::set_get_options(e, url_, error_buffer_, {config.max_redirects, config.connect_timeout, config.stall_timeout});
     curl_easy_setopt(e, CURLOPT_SHARE, share);
     curl_easy_setopt(e, CURLOPT_COOKIEFILE, "");  // the in-memory cookie engine
     curl_easy_setopt(e, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(config.connect_timeout.count()));
-    curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, static_cast<long>(config.stall_timeout.count()));
     if (config.total_timeout) {
       curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(config.total_timeout->count()));
     }
-    curl_easy_setopt(e, CURLOPT_PROXY, detail::proxy_for(url_scheme(url_)).c_str());
-    curl_easy_setopt(e, CURLOPT_NOPROXY, detail::no_proxy().c_str());
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &GetTransfer::on_body);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, this);
     curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &GetTransfer::on_header);
