@@ -296,6 +296,13 @@ TEST(ModelFiles, LiveInTheHomeFolderAndComeFromTheBaseAddress) {
     EXPECT_EQ(downloaders->voices.path(), home.path() / ".vocalith" / "kokoro" / "voices-v1.1-zh.bin");
     EXPECT_EQ(downloaders->voices.url(), "http://127.0.0.1:9/models/voices-v1.1-zh.bin");
   }
+  {
+    testing::ScopedEnv empty_home("HOME", "");
+    auto from_database = model_dir();
+    ASSERT_TRUE(from_database.ok()) << "the user database's home folder";
+    EXPECT_EQ(from_database->filename(), ".vocalith");
+    EXPECT_NE(*from_database, home.path() / ".vocalith");
+  }
   testing::ScopedEnv unset(kModelBaseUrlVariable, std::nullopt);
   EXPECT_EQ(model_downloaders()->model.url(),
             "https://github.com/thewh1teagle/kokoro-onnx/releases/download/model-files-v1.1/kokoro-v1.1-zh.onnx");
