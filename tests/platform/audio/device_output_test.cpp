@@ -114,7 +114,8 @@ TEST(DeviceOutput, PausedSinkSendsNoSpeechUntilResumed) {
 
 TEST(DeviceOutput, NoDeviceIsAnErrorNotSilence) {
   testing::TempHome home;
-  std::ofstream(home.path() / ".asoundrc") << "pcm.!default { type hw card 99 }\n";
+  // A default device that names a missing one: libasound would complain on standard error.
+  std::ofstream(home.path() / ".asoundrc") << "pcm.!default { type plug slave.pcm \"nonexistent\" }\n";
   ::testing::internal::CaptureStderr();
   auto stream = OutputStream::open_default();
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "ALSA's complaints stay off the terminal";

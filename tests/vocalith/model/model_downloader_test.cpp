@@ -214,6 +214,15 @@ INSTANTIATE_TEST_SUITE_P(
         Failing{"RedirectToAnotherScheme", "/to-file", "", TtsErrorKind::HttpError, "error sending request", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(ModelDownload, FolderThatCannotBeMadeIsAnIoErrorBeforeAnyRequest) {
+  write_file(dir_.path() / "plain", "a file where a folder should be");
+  ModelDownloader d(dir_.path() / "plain" / "kokoro" / kModelFileName, server_.url("/file"));
+  Outcome got = run(d);
+  ASSERT_TRUE(got.error);
+  EXPECT_EQ(got.error->kind(), TtsErrorKind::IoError) << got.error->debug();
+  EXPECT_TRUE(server_.requests().empty());
+}
+
 TEST_F(ModelDownload, HttpStatusErrorCarriesTheStatus) {
   ModelDownloader d = downloader("/missing");
   Outcome got = run(d);
