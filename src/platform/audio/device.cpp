@@ -51,8 +51,8 @@ struct Device::Handles {
   }
 };
 
-Device::Device(std::unique_ptr<Handles> handles, std::shared_ptr<Mixer> mixer)
-    : handles_(std::move(handles)), mixer_(std::move(mixer)) {}
+Device::Device(std::shared_ptr<Mixer> mixer, std::unique_ptr<Handles> handles)
+    : mixer_(std::move(mixer)), handles_(std::move(handles)) {}
 
 Device::~Device() = default;
 
@@ -78,7 +78,7 @@ Result<std::unique_ptr<Device>, AudioError> Device::open_default() {
   handles->device.pUserData = mixer.get();
   result = ma_device_start(&handles->device);
   if (result != MA_SUCCESS) return err(AudioError{failure("cannot start the default output device", result)});
-  return std::unique_ptr<Device>(new Device(std::move(handles), std::move(mixer)));
+  return std::unique_ptr<Device>(new Device(std::move(mixer), std::move(handles)));
 }
 
 }  // namespace scrivly::audio

@@ -20,10 +20,10 @@ class Device {
 
  private:
   struct Handles;
-  Device(std::unique_ptr<Handles> handles, std::shared_ptr<Mixer> mixer);
+  Device(std::shared_ptr<Mixer> mixer, std::unique_ptr<Handles> handles);
 
-  std::unique_ptr<Handles> handles_;
   std::shared_ptr<Mixer> mixer_;
+  std::unique_ptr<Handles> handles_;  // declared last: the device stops before the mixer goes
 };
 
 // Installs a silent error handler in libasound (found with dlopen), once per process; nothing
