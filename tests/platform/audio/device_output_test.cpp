@@ -21,11 +21,14 @@ class AlsaFileDevice {
                                               << output().string() << "\" format \"raw\" }\n";
   }
   std::filesystem::path output() const { return home_.path() / "out.raw"; }
-  // The samples written so far (32-bit floats, interleaved); the file may still be growing.
-  std::vector<float> samples() const {
+  std::uintmax_t bytes() const {
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(output(), error);
-    std::vector<float> out(error ? 0 : size / sizeof(float));
+    return error ? 0 : size;
+  }
+  // The samples written so far (32-bit floats, interleaved); the file may still be growing.
+  std::vector<float> samples() const {
+    std::vector<float> out(bytes() / sizeof(float));
     std::ifstream in(output(), std::ios::binary);
     in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(out.size() * sizeof(float)));
     return out;
@@ -48,10 +51,14 @@ std::unique_ptr<TTSQueueOutput> queued_ramp() {
   return std::move(queue.output);
 }
 
-void wait_until_empty(const Sink& sink) {
+// Waits until the sink has nothing left to play and the device has written well past that point,
+// so that nothing it held back is lost when the stream closes.
+void wait_until_played(const Sink& sink, const AlsaFileDevice& device) {
   for (int i = 0; i < 5000 && !sink.empty(); ++i) std::this_thread::sleep_for(std::chrono::microseconds(200));
   ASSERT_TRUE(sink.empty()) << "the queue has been played to its end";
-  std::this_thread::sleep_for(std::chrono::milliseconds(5));  // the device writes out what it holds
+  const std::uintmax_t written = device.bytes();
+  for (int i = 0; i < 2000 && device.bytes() < written + (256u << 10); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 // The first channel of the speech samples in the file, checked to be the same on every channel.
@@ -75,7 +82,7 @@ TEST(DeviceOutput, QueuedSpeechReachesTheDeviceAtItsRateAndTheVolume) {
     Sink sink(*stream);
     sink.set_volume(0.5f);
     sink.append(queued_ramp());
-    wait_until_empty(sink);
+    wait_until_played(sink, device);
   }
   file = device.samples();
   const float volume = 0.5f;
@@ -107,7 +114,7 @@ TEST(DeviceOutput, PausedSinkSendsNoSpeechUntilResumed) {
     EXPECT_TRUE(speech_in(while_paused, format.channels, 1e-9f, 1.0f).empty()) << "only silence while paused";
     EXPECT_FALSE(sink.empty());
     sink.play();
-    wait_until_empty(sink);
+    wait_until_played(sink, device);
   }
   EXPECT_FALSE(speech_in(device.samples(), format.channels, 1e-9f, 1.0f).empty());
 }

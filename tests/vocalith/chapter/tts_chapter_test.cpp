@@ -19,7 +19,7 @@ const Voice kVoiceA = Voice::v11(VoiceId::Zf001, 1);
 const Voice kVoiceB = Voice::v11(VoiceId::Zm009, 1);
 
 // Speaks "s<k>" as 50 samples of value k; "bad" fails, "mute" gives no samples. With a gate,
-// the synthesis of the gated text waits until cancelled.
+// the first synthesis of the gated text waits until cancelled.
 class FakeEngine final : public SegmentSynthesizer {
  public:
   explicit FakeEngine(std::string gated = "") : gated_(std::move(gated)) {}
@@ -30,8 +30,7 @@ class FakeEngine final : public SegmentSynthesizer {
       std::lock_guard lock(mutex_);
       asked_.emplace_back(text, voice);
     }
-    if (text == gated_) {
-      gate_reached_ = true;
+    if (text == gated_ && !gate_reached_.exchange(true)) {
       co_await gate_.notified();  // never notified: only cancellation ends it
     }
     if (text == "bad") co_return err(murmelo::KokoroError::voice_not_found("zf_001"));
@@ -245,17 +244,27 @@ TEST(TTSChapter, SynthesisStaysAFewSoundsAheadAndStopsWhenTheOutputGoes) {
 }
 
 TEST(TTSChapter, NewRunWithAnotherVoiceResumesAtTheSpokenSegment) {
-  auto engine = std::make_shared<FakeEngine>();
+  auto engine = std::make_shared<FakeEngine>("s8");  // the first run stops before segment 7
   TTSChapter job(engine, numbered_lines(8));
+  std::size_t spoken = 0;
   {
     ChapterRun first = job.play(kVoiceA);
     EventLog log(std::move(first.events));
-    Puller puller(std::move(first.output));
-    ASSERT_TRUE(log.wait_for([](const auto& events, bool) { return events.size() >= 6; }));
-    job.token().cancel();
+    {
+      Puller puller(std::move(first.output));
+      ASSERT_TRUE(log.wait_for([](const auto& events, bool) { return events.size() == 7; }));
+      job.token().cancel();
+    }
+    // Playback has stopped; the relay stores the last started segment right after its event.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    for (int i = 0; i < 200; ++i) {
+      spoken = log.events().back().value();
+      if (current_of(job) == spoken) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_EQ(current_of(job), spoken);
   }
-  const std::size_t spoken = current_of(job);
-  ASSERT_GE(spoken, 5u);
+  ASSERT_EQ(spoken, 6u);
   rt::CancellationToken old_token = job.token();
   ChapterRun second = job.play(kVoiceB);
   EXPECT_FALSE(job.token() == old_token);
