@@ -230,7 +230,9 @@ rt::Awaitable<Result<Unit, DownloadFailure>> download_file(std::string url, std:
   if (!normalized.ok()) co_return err(DownloadFailure(std::move(normalized).error()));
   const std::filesystem::path partial = partial_path(target);
   auto open = [target, partial] { return open_partial(target, partial); };
-  Result<OpenedPartial, IoError> opened = co_await rt::spawn_blocking(std::move(open));
+  // Named locals, not temporaries inside the co_await expressions (g++ 12).
+  auto opening = rt::spawn_blocking(std::move(open));
+  Result<OpenedPartial, IoError> opened = co_await std::move(opening);
   if (!opened.ok()) co_return err(DownloadFailure(std::move(opened).error()));
 
   auto& driver = detail::CurlDriver::shared();
@@ -254,7 +256,8 @@ rt::Awaitable<Result<Unit, DownloadFailure>> download_file(std::string url, std:
   Outcome outcome = transfer->outcome();
   if (!outcome.ok()) co_return outcome;
   auto rename = [partial, target] { return rename_into_place(partial, target); };
-  Result<Unit, IoError> renamed = co_await rt::spawn_blocking(std::move(rename));
+  auto renaming = rt::spawn_blocking(std::move(rename));
+  Result<Unit, IoError> renamed = co_await std::move(renaming);
   if (!renamed.ok()) co_return err(DownloadFailure(std::move(renamed).error()));
   co_return Unit{};
 }

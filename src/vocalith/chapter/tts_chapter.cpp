@@ -58,11 +58,17 @@ rt::Awaitable<void> synthesize_chapter(std::shared_ptr<const std::vector<TextSeg
   rt::spawn(relay_playback_signals(std::move(relay_receiver), std::move(events), current));
   for (std::size_t local = 0; local < count; ++local) {
     // Synthesis stays a few sounds ahead of playback; nobody hears a dropped output.
-    auto room = co_await rt::select(token.cancelled(), input->wait_for_room(kSoundsAhead));
+    // Named locals, not temporaries inside the co_await expressions (g++ 12).
+    auto cancelled = token.cancelled();
+    auto wait = input->wait_for_room(kSoundsAhead);
+    auto room_race = rt::select(std::move(cancelled), std::move(wait));
+    auto room = co_await std::move(room_race);
     if (room.index() == 0 || !std::get<1>(room)) co_return;
     const TextSegment& segment = (*segments)[start + local];
+    auto stop = token.cancelled();
     auto synthesis = engine->synthesize(segment.text, voice);
-    auto outcome = co_await rt::select(token.cancelled(), std::move(synthesis));
+    auto race = rt::select(std::move(stop), std::move(synthesis));
+    auto outcome = co_await std::move(race);
     if (outcome.index() == 0) co_return;
     Result<murmelo::Samples, murmelo::KokoroError>& samples = std::get<1>(outcome);
     if (!samples.ok()) {

@@ -76,8 +76,9 @@ rt::Awaitable<void> download_task(std::string url, std::filesystem::path path, r
                                   std::function<void(std::uint64_t, std::uint64_t)> on_progress,
                                   std::function<void(TtsError)> on_error, TaskEnd end) {
   TaskEnd ending = std::move(end);
-  Result<Unit, TtsError> result = co_await download(std::move(url), std::move(path), std::move(on_progress),
-                                                    std::move(token), options);
+  // Named locals, not temporaries inside the co_await expressions (g++ 12).
+  auto work = download(std::move(url), std::move(path), std::move(on_progress), std::move(token), options);
+  Result<Unit, TtsError> result = co_await std::move(work);
   if (!result.ok() && on_error) on_error(std::move(result).error());
 }
 
@@ -93,8 +94,8 @@ Result<ModelDownloaders, TtsError> model_downloaders() {
 rt::Awaitable<Result<Unit, TtsError>> download(std::string url, std::filesystem::path path,
                                                net::DownloadProgress on_progress, rt::CancellationToken token,
                                                net::DownloadOptions options) {
-  Result<Unit, net::DownloadFailure> result =
-      co_await net::download_file(std::move(url), std::move(path), std::move(on_progress), std::move(token), options);
+  auto work = net::download_file(std::move(url), std::move(path), std::move(on_progress), std::move(token), options);
+  Result<Unit, net::DownloadFailure> result = co_await std::move(work);
   if (!result.ok()) co_return err(from_failure(std::move(result).error()));
   co_return Unit{};
 }
