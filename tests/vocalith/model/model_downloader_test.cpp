@@ -171,7 +171,8 @@ TEST_F(ModelDownload, WholeAnswerToARangeStartsThePartialFileOver) {
   EXPECT_FALSE(got.error) << got.error->display();
   EXPECT_EQ(server_.requests().at(0).range, "bytes=3000-");
   EXPECT_EQ(got.progress.front(), Progress(0, kSize));
-  EXPECT_EQ(read_file(target_), file_bytes());
+  EXPECT_EQ(read_file(target_), file_bytes()) << "none of the old bytes is kept";
+  EXPECT_FALSE(std::filesystem::exists(partial()));
 }
 
 struct Failing {
