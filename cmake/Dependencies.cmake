@@ -69,3 +69,36 @@ if(SCRIVLY_BUILD_TESTS)
   # Debian builds cpp-httplib as a shared library.
   scrivly_pkg(httplib cpp-httplib libcpp-httplib-dev)
 endif()
+
+# Pieces Debian 12 lacks, fetched into the build folder by scripts/third-party (scripts/setup runs
+# it; configuring runs it too when they are missing): ONNX Runtime's C API headers and miniaudio's
+# header from Debian trixie, and ONNX Runtime's shared library from npm, beside the add-on.
+set(SCRIVLY_THIRD_PARTY_DIR "${CMAKE_BINARY_DIR}/third-party")
+if(APPLE)
+  set(SCRIVLY_ORT_LIBRARY_NAME "libonnxruntime.1.22.0.dylib")
+else()
+  set(SCRIVLY_ORT_LIBRARY_NAME "libonnxruntime.so.1")
+endif()
+set(SCRIVLY_ORT_INCLUDE_DIR "${SCRIVLY_THIRD_PARTY_DIR}/ort/usr/include/onnxruntime")
+set(SCRIVLY_ORT_LIBRARY "${CMAKE_BINARY_DIR}/${SCRIVLY_ORT_LIBRARY_NAME}")
+set(SCRIVLY_MINIAUDIO_INCLUDE_DIR "${SCRIVLY_THIRD_PARTY_DIR}/miniaudio/usr/include")
+if(NOT EXISTS "${SCRIVLY_ORT_INCLUDE_DIR}/onnxruntime_c_api.h" OR NOT EXISTS "${SCRIVLY_ORT_LIBRARY}"
+   OR NOT EXISTS "${SCRIVLY_MINIAUDIO_INCLUDE_DIR}/miniaudio.h")
+  execute_process(COMMAND "${CMAKE_SOURCE_DIR}/scripts/third-party" "${CMAKE_BINARY_DIR}" RESULT_VARIABLE fetched)
+  if(NOT fetched EQUAL 0)
+    message(FATAL_ERROR "ONNX Runtime or miniaudio could not be fetched: run scripts/third-party ${CMAKE_BINARY_DIR}")
+  endif()
+endif()
+
+add_library(scrivly_onnxruntime SHARED IMPORTED GLOBAL)
+set_target_properties(scrivly_onnxruntime PROPERTIES
+  IMPORTED_LOCATION "${SCRIVLY_ORT_LIBRARY}"
+  IMPORTED_SONAME "${SCRIVLY_ORT_LIBRARY_NAME}"
+  INTERFACE_INCLUDE_DIRECTORIES "${SCRIVLY_ORT_INCLUDE_DIR}")
+add_library(scrivly::onnxruntime ALIAS scrivly_onnxruntime)
+
+add_library(scrivly_miniaudio_headers INTERFACE)
+target_include_directories(scrivly_miniaudio_headers SYSTEM INTERFACE "${SCRIVLY_MINIAUDIO_INCLUDE_DIR}")
+add_library(scrivly::miniaudio_headers ALIAS scrivly_miniaudio_headers)
+
+scrivly_pkg(espeak_ng espeak-ng libespeak-ng-dev)

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "novel/text_segment.h"
+#include "vocalith/segment/text_segment.h"
 #include "platform/text/wrap.h"
 #include "platform/widgets/style.h"
 #include "platform/widgets/text.h"

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "platform/net/curl_common.h"
 #include "platform/net/curl_driver.h"
 #include "platform/net/url.h"
 #include "platform/runtime/completion.h"
@@ -25,48 +26,6 @@ struct ListDeleter {
 
 bool same_name(std::string_view a, std::string_view b) {
   return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
-}
-
-std::optional<std::string> environment(const std::string& name) {
-  const char* value = std::getenv(name.c_str());
-  if (value == nullptr || value[0] == '\0') return std::nullopt;
-  return std::string(value);
-}
-
-std::string upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
-
-// The proxy for a scheme as users set it: "<scheme>_proxy", then "all_proxy", each in lower then
-// upper case.
-std::string proxy_for(const std::string& scheme) {
-  for (const std::string& name : {scheme + "_proxy", std::string("all_proxy")}) {
-    if (auto value = environment(name)) return *value;
-    if (auto value = environment(upper(name))) return *value;
-  }
-  return "";
-}
-
-std::string no_proxy() {
-  if (auto value = environment("no_proxy")) return *value;
-  return environment("NO_PROXY").value_or("");
-}
-
-HttpErrorKind kind_of(CURLcode code) {
-  switch (code) {
-    case CURLE_OPERATION_TIMEDOUT: return HttpErrorKind::Timeout;
-    case CURLE_COULDNT_CONNECT:
-    case CURLE_COULDNT_RESOLVE_HOST:
-    case CURLE_COULDNT_RESOLVE_PROXY:
-    case CURLE_SSL_CONNECT_ERROR:
-    case CURLE_PEER_FAILED_VERIFICATION: return HttpErrorKind::Connect;
-    case CURLE_TOO_MANY_REDIRECTS: return HttpErrorKind::Redirect;
-    case CURLE_RECV_ERROR:
-    case CURLE_PARTIAL_FILE:
-    case CURLE_BAD_CONTENT_ENCODING: return HttpErrorKind::Body;
-    default: return HttpErrorKind::Request;
-  }
 }
 
 }  // namespace
@@ -101,25 +60,13 @@ class GetTransfer final : public detail::Transfer {
 
   void configure(const HttpClientConfig& config, curl_slist* headers, CURLSH* share) {
     CURL* e = easy_.get();
-    curl_easy_setopt(e, CURLOPT_URL, url_.c_str());
-    curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, error_buffer_);
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, config.max_redirects);
+    detail::set_get_options(e, url_, error_buffer_, {config.max_redirects, config.connect_timeout, config.stall_timeout});
     curl_easy_setopt(e, CURLOPT_SHARE, share);
     curl_easy_setopt(e, CURLOPT_COOKIEFILE, "");  // the in-memory cookie engine
     curl_easy_setopt(e, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(config.connect_timeout.count()));
-    curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, static_cast<long>(config.stall_timeout.count()));
     if (config.total_timeout) {
       curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(config.total_timeout->count()));
     }
-    curl_easy_setopt(e, CURLOPT_PROXY, proxy_for(url_scheme(url_)).c_str());
-    curl_easy_setopt(e, CURLOPT_NOPROXY, no_proxy().c_str());
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &GetTransfer::on_body);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, this);
     curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &GetTransfer::on_header);
@@ -151,9 +98,7 @@ class GetTransfer final : public detail::Transfer {
       return err(HttpError(HttpErrorKind::BodyTooLarge, url_,
                            "response body is larger than " + std::to_string(max_body_) + " bytes"));
     }
-    std::string message = curl_easy_strerror(result);
-    if (error_buffer_[0] != '\0') message += std::string(": ") + error_buffer_;
-    return err(HttpError(kind_of(result), url_, std::move(message)));
+    return err(detail::transfer_error(result, url_, error_buffer_));
   }
 
   static size_t on_body(char* data, size_t size, size_t count, void* self_pointer) {

@@ -1,9 +1,9 @@
-#include "ruvesta/utils/trim.h"
+#include "platform/text/trim.h"
 
 #include <cstddef>
 #include <cstdint>
 
-namespace scrivly::ruvesta {
+namespace scrivly::text {
 
 namespace {
 
@@ -66,4 +66,4 @@ std::string_view trim_white_space(std::string_view text) {
   return text.substr(begin, end - begin);
 }
 
-}  // namespace scrivly::ruvesta
+}  // namespace scrivly::text

@@ -1,0 +1,175 @@
+#include "murmelo/voices/voices_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "murmelo/support/voice_map_bytes.h"
+#include "support/temp_home.h"
+
+namespace scrivly::murmelo {
+namespace {
+
+using testing::voice_map_bytes;
+
+std::string hex_bytes(std::initializer_list<int> bytes) {
+  std::string out;
+  for (int b : bytes) out.push_back(static_cast<char>(b));
+  return out;
+}
+
+TEST(VoiceMap, ElevenByteExampleIsOneVoiceWithOneFloat) {
+  auto table = decode_voices(hex_bytes({0x01, 0x02, 0x61, 0x62, 0x01, 0x01, 0x01, 0x00, 0x00, 0x80, 0x3F}));
+  ASSERT_TRUE(table.ok()) << table.error().message;
+  EXPECT_EQ(*table, (VoiceTable{{"ab", VoicePack{StyleRow{StyleVector{1.0f}}}}}));
+}
+
+// The one-entry table {"a": [[[]]], ...} with the entry count written in each form.
+TEST(VoiceMap, CountsInEveryVarintForm) {
+  const std::string entry = hex_bytes({0x01, 'a', 0x01, 0x00});
+  const VoiceTable expected{{"a", VoicePack{StyleRow{}}}};
+  struct Case {
+    const char* name;
+    std::string count;
+  };
+  const Case cases[] = {
+      {"one byte", hex_bytes({0x01})},
+      {"251 + 2 bytes", hex_bytes({251, 0x01, 0x00})},
+      {"252 + 4 bytes", hex_bytes({252, 0x01, 0x00, 0x00, 0x00})},
+      {"253 + 8 bytes", hex_bytes({253, 0x01, 0, 0, 0, 0, 0, 0, 0})},
+  };
+  for (const Case& c : cases) {
+    auto table = decode_voice_map(c.count + entry);
+    ASSERT_TRUE(table.ok()) << c.name << ": " << table.error().message;
+    EXPECT_EQ(*table, expected) << c.name;
+  }
+}
+
+TEST(VoiceMap, LongFormsOfTextLengthsAndFloatCounts) {
+  // Key length 2 as 251 02 00, float count 1 as 252 01 00 00 00, row count 1 as 253 ...
+  const std::string bytes = hex_bytes({0x01, 251, 0x02, 0x00, 'z', 'f', 253, 1, 0, 0, 0, 0, 0, 0, 0, 0x01, 252,
+                                       0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x40});
+  auto table = decode_voice_map(bytes);
+  ASSERT_TRUE(table.ok()) << table.error().message;
+  EXPECT_EQ(*table, (VoiceTable{{"zf", VoicePack{StyleRow{StyleVector{2.0f}}}}}));
+}
+
+TEST(VoiceMap, CountOf300NeedsTheTwoByteForm) {
+  VoicePack pack(300, StyleRow{});
+  auto table = decode_voice_map(voice_map_bytes({{"v", pack}}));
+  ASSERT_TRUE(table.ok());
+  EXPECT_EQ(table->at("v").size(), 300u);
+}
+
+TEST(VoiceMap, MarkersTwoFiftyFourAndTwoFiftyFiveFail) {
+  for (int marker : {254, 255}) {
+    // As the entry count, and as a row count inside an entry.
+    for (const std::string& bytes : {hex_bytes({marker, 0, 0, 0, 0}), hex_bytes({0x01, 0x01, 'a', marker, 0, 0})}) {
+      auto table = decode_voice_map(bytes);
+      EXPECT_FALSE(table.ok()) << "marker " << marker;
+    }
+  }
+}
+
+TEST(VoiceMap, LaterDuplicateWinsAndTrailingBytesAreIgnored) {
+  const VoicePack first{StyleRow{StyleVector{1.0f}}};
+  const VoicePack second{StyleRow{StyleVector{2.0f, 3.0f}}, StyleRow{}};
+  auto table = decode_voice_map(voice_map_bytes({{"zf_001", first}, {"zf_001", second}}) + "trailing \xFF\xFE");
+  ASSERT_TRUE(table.ok()) << table.error().message;
+  EXPECT_EQ(*table, (VoiceTable{{"zf_001", second}}));
+}
+
+TEST(VoiceMap, EmptyMapAndVectorsOfAnyLength) {
+  auto empty = decode_voice_map(hex_bytes({0x00}));
+  ASSERT_TRUE(empty.ok());
+  EXPECT_TRUE(empty->empty());
+  const VoicePack odd{StyleRow{StyleVector(3, 0.5f), StyleVector(257, -1.0f)}};
+  auto table = decode_voice_map(voice_map_bytes({{"x", odd}}));
+  ASSERT_TRUE(table.ok());
+  EXPECT_EQ(table->at("x"), odd);
+}
+
+TEST(VoiceMap, KeyThatIsNotUtf8Fails) {
+  EXPECT_FALSE(decode_voice_map(hex_bytes({0x01, 0x02, 0xC3, 0x28, 0x00})).ok());
+}
+
+TEST(VoiceMap, EveryTruncationOfATwoEntryFileFails) {
+  const std::string bytes = voice_map_bytes({{"zf_001", VoicePack{StyleRow{StyleVector{1.0f, 2.0f}}, StyleRow{}}},
+                                             {"zm_010", VoicePack{StyleRow{StyleVector(300, 0.25f)}}}});
+  ASSERT_TRUE(decode_voice_map(bytes).ok());
+  for (std::size_t cut = 0; cut < bytes.size(); ++cut) {
+    auto table = decode_voice_map(bytes.substr(0, cut));
+    EXPECT_FALSE(table.ok()) << "cut at " << cut;
+  }
+}
+
+TEST(VoiceMap, HugeDeclaredCountsWithFewBytesFailWithoutReserving) {
+  // Counts near 2^64 for the map, a pack, a row and a vector: each must fail on the missing
+  // bytes, not on an allocation of the declared size.
+  const std::string huge = hex_bytes({253, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF});
+  const std::string cases[] = {
+      huge,
+      hex_bytes({0x01, 0x01, 'a'}) + huge,
+      hex_bytes({0x01, 0x01, 'a', 0x01}) + huge,
+      hex_bytes({0x01, 0x01, 'a', 0x01, 0x01}) + huge,
+      hex_bytes({0x01}) + huge,  // a key length
+  };
+  for (const std::string& bytes : cases) EXPECT_FALSE(decode_voice_map(bytes).ok());
+}
+
+std::string read_file(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// numpy's own archive writer, with the same values as a map-format table.
+TEST(VoiceArchive, NumpyArchiveGivesTheSameTableAsTheMapForm) {
+  testing::TempDir dir;
+  const auto path = dir.path() / "voices.npz";
+  const std::string script =
+      "import numpy as np, sys\n"
+      "a = np.arange(3 * 1 * 4, dtype='<f4').reshape(3, 1, 4) / 8\n"
+      "b = np.full((2, 1, 4), -1.5, dtype='<f4')\n"
+      "np.savez(sys.argv[1], zf_001=a, zm_010=b)\n";
+  std::ofstream(dir.path() / "write.py") << script;
+  const std::string command = "/usr/bin/python3 " + (dir.path() / "write.py").string() + " " + path.string();
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const std::string bytes = read_file(path);
+  ASSERT_TRUE(bytes.starts_with("PK\x03\x04"));
+
+  VoicePack a(3, StyleRow(1, StyleVector(4)));
+  for (int r = 0; r < 3; ++r)
+    for (int f = 0; f < 4; ++f) a[r][0][f] = static_cast<float>(r * 4 + f) / 8;
+  const VoicePack b(2, StyleRow(1, StyleVector(4, -1.5f)));
+  auto from_map = decode_voices(voice_map_bytes({{"zf_001", a}, {"zm_010", b}}));
+  auto from_archive = decode_voices(bytes);
+  ASSERT_TRUE(from_map.ok());
+  ASSERT_TRUE(from_archive.ok()) << from_archive.error().message;
+  EXPECT_EQ(*from_archive, *from_map);
+
+  // Cut anywhere, the archive fails (as a whole, never with part of the table).
+  for (std::size_t cut = 4; cut < bytes.size(); cut += 7)
+    EXPECT_FALSE(decode_voices(bytes.substr(0, cut)).ok()) << "cut at " << cut;
+}
+
+TEST(VoiceArchive, CompressedOrWrongTypedArraysFail) {
+  testing::TempDir dir;
+  const std::string script =
+      "import numpy as np, sys\n"
+      "np.savez_compressed(sys.argv[1] + '/deflated.npz', zf_001=np.zeros((2, 1, 4), dtype='<f4'))\n"
+      "np.savez(sys.argv[1] + '/double.npz', zf_001=np.zeros((2, 1, 4)))\n"
+      "np.savez(sys.argv[1] + '/flat.npz', zf_001=np.zeros((2, 4), dtype='<f4'))\n";
+  std::ofstream(dir.path() / "write.py") << script;
+  const std::string command = "/usr/bin/python3 " + (dir.path() / "write.py").string() + " " + dir.path().string();
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  for (const char* name : {"deflated.npz", "double.npz", "flat.npz"}) {
+    auto table = decode_voices(read_file(dir.path() / name));
+    EXPECT_FALSE(table.ok()) << name;
+  }
+}
+
+}  // namespace
+}  // namespace scrivly::murmelo
