@@ -147,12 +147,17 @@ class Session {
     }
   }
 
+  // Ends the session. The program gets a hang-up, on which it still saves its state: wait for it
+  // to end so nothing writes into HOME while a test removes it.
   close() {
+    let program = [];
     try {
+      program = childPids(this.panePid());
       this.tmux('kill-server');
     } catch {
       // already gone
     }
+    waitUntilGone(program, 5000);
     if (this.#ownsHome) fs.rmSync(this.home, { recursive: true, force: true });
   }
 }
@@ -178,6 +183,21 @@ function childPids(pid) {
   } catch {
     return [];
   }
+}
+
+function isRunning(pid) {
+  try {
+    process.kill(pid, 0);
+    return true;
+  } catch {
+    return false;
+  }
+}
+
+function waitUntilGone(pids, timeoutMs) {
+  const pause = new Int32Array(new SharedArrayBuffer(4));
+  const deadline = Date.now() + timeoutMs;
+  while (pids.some(isRunning) && Date.now() < deadline) Atomics.wait(pause, 0, 0, 20);
 }
 
 function hasTmux() {
