@@ -14,7 +14,7 @@
 namespace scrivly::murmelo {
 namespace {
 
-using Chars = std::vector<std::string_view>;
+using Chars = segmenter::CharacterViews;
 
 // split_word as views into `word`, whose characters are `chars`.
 std::pair<std::string_view, std::string_view> split_into_views(std::string_view word, const Chars& chars) {
@@ -260,7 +260,7 @@ bool all_third_tone(const std::vector<std::string_view>& readings) {
 }
 
 void apply_tone_sandhi(std::string_view word, std::string_view tag, std::vector<std::string>& readings) {
-  const Chars chars = segmenter::characters(word);
+  const Chars chars(word);
   bu_rule(chars, readings);
   yi_rule(word, chars, readings);
   LazySplit split(word, chars);
@@ -269,7 +269,7 @@ void apply_tone_sandhi(std::string_view word, std::string_view tag, std::vector<
 }
 
 std::pair<std::string, std::string> split_word(std::string_view word) {
-  const auto [first, second] = split_into_views(word, segmenter::characters(word));
+  const auto [first, second] = split_into_views(word, Chars(word));
   return {std::string(first), std::string(second)};
 }
 

@@ -155,7 +155,8 @@ void cut_reading(std::string_view reading, ReadingPieces& out) {
 
 void append_symbol(std::string& out, std::string_view piece) {
   const std::string_view* symbol = zhuyin_map().find(piece);
-  out += symbol != nullptr ? *symbol : kNoSymbol;
+  const std::string_view text = symbol != nullptr ? *symbol : kNoSymbol;
+  out.append(text.data(), text.size());
 }
 
 }  // namespace
@@ -181,7 +182,8 @@ void append_word_zhuyin(std::string& out, const std::vector<std::string>& readin
       // Every "R" begins a piece of its own: erR gives er and R.
       const std::string_view piece = cut.parts[i];
       std::size_t start = 0;
-      for (std::size_t r = piece.find('R'); r != std::string_view::npos; r = piece.find('R', r + 1)) {
+      for (std::size_t r = 0; r < piece.size(); ++r) {
+        if (piece[r] != 'R') continue;
         append_symbol(out, piece.substr(start, r - start));
         start = r;
       }

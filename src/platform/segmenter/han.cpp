@@ -18,6 +18,7 @@ char32_t decode_slow(std::string_view s, std::size_t pos, std::size_t& length) {
 
 void character_offsets(std::string_view s, std::vector<std::uint32_t>& offsets) {
   offsets.clear();
+  offsets.reserve(s.size() + 1);
   std::size_t pos = 0;
   while (pos < s.size()) {
     offsets.push_back(static_cast<std::uint32_t>(pos));
@@ -38,6 +39,22 @@ std::vector<std::string_view> characters(std::string_view s) {
     pos += length;
   }
   return out;
+}
+
+CharacterViews::CharacterViews(std::string_view s) {
+  for (std::size_t pos = 0; pos < s.size();) {
+    std::size_t length = 0;
+    decode_at(s, pos, length);
+    const std::string_view ch = s.substr(pos, length);
+    pos += length;
+    if (size_ < inline_.size()) {
+      inline_[size_++] = ch;
+      continue;
+    }
+    if (heap_.empty()) heap_.assign(inline_.begin(), inline_.end());
+    heap_.push_back(ch);
+    ++size_;
+  }
 }
 
 std::string_view trim_white_space(std::string_view s) {
