@@ -20,9 +20,7 @@ class CharReadingTable {
   CharReadingTable() : text_(blob::decompress(embedded_char_readings())) {
     std::string_view lines = text_;
     while (!lines.empty()) {
-      const std::size_t end = lines.find('\n');
-      std::string_view line = lines.substr(0, end);
-      lines.remove_prefix(end == std::string_view::npos ? lines.size() : end + 1);
+      const std::string_view line = segmenter::next_line(lines);
       const std::size_t space = line.find(' ');
       if (space == std::string_view::npos) continue;
       unsigned long cp = 0;

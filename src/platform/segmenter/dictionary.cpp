@@ -10,14 +10,6 @@ namespace {
 
 constexpr std::size_t kArenaBlock = 1 << 20;
 
-std::string_view next_field(std::string_view& line) {
-  while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
-  std::size_t end = line.find(' ');
-  std::string_view field = line.substr(0, end);
-  line.remove_prefix(end == std::string_view::npos ? line.size() : end);
-  return field;
-}
-
 bool parse_frequency(std::string_view text, std::int64_t& value) {
   if (text.empty() || text.size() > 12) return false;
   value = 0;
@@ -41,9 +33,7 @@ WordDictionary WordDictionary::from_text(std::string_view lines) {
   dict.arena_.push_back(std::move(block));
   dict.words_ = FlatStringMap<Slot>(lines.size() / 8);
   while (!text.empty()) {
-    std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    std::string_view line = next_line(text);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     std::string_view word = next_field(line);
     std::int64_t freq = 0;
