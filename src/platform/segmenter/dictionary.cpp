@@ -44,14 +44,33 @@ WordDictionary WordDictionary::from_text(std::string_view lines) {
   return dict;
 }
 
+const WordDictionary::Slot* WordDictionary::find_slot(std::string_view key) const {
+  if (key.size() == 3) {
+    std::size_t length = 0;
+    const char32_t c = decode_at(key, 0, length);
+    if (length == 3 && c >= kSingleFirst && c < kSingleEnd) {
+      const Single& single = singles_[c - kSingleFirst];
+      return single.present ? &single.slot : nullptr;
+    }
+  }
+  return words_.find(key);
+}
+
+WordDictionary::Single* WordDictionary::single_of(std::string_view key) {
+  if (key.size() != 3) return nullptr;
+  std::size_t length = 0;
+  const char32_t c = decode_at(key, 0, length);
+  return length == 3 && c >= kSingleFirst && c < kSingleEnd ? &singles_[c - kSingleFirst] : nullptr;
+}
+
 std::optional<WordEntry> WordDictionary::lookup(std::string_view word) const {
-  const Slot* slot = words_.find(word);
+  const Slot* slot = find_slot(word);
   if (slot == nullptr || slot->freq == 0) return std::nullopt;
   return WordEntry{slot->freq, tags_[slot->tag]};
 }
 
 Probe WordDictionary::probe(std::string_view piece, std::int64_t& freq) const {
-  const Slot* slot = words_.find(piece);
+  const Slot* slot = find_slot(piece);
   if (slot == nullptr) return Probe::Absent;
   freq = slot->freq;
   return slot->freq == 0 ? Probe::PrefixOnly : Probe::Word;
@@ -74,6 +93,7 @@ void WordDictionary::set_word_stored(std::string_view word, std::int64_t freq, s
   if (!was_word || !tag.empty()) slot->tag = intern_tag(tag);
   if (!was_word && stored_freq != 0) ++word_count_;
   if (was_word && stored_freq == 0) --word_count_;
+  if (Single* single = single_of(word)) *single = Single{*slot, true};
   if (!inserted) return;
   // Every shorter prefix, as a view into the same bytes.
   std::size_t pos = 0;
@@ -84,6 +104,7 @@ void WordDictionary::set_word_stored(std::string_view word, std::int64_t freq, s
     if (pos >= word.size()) break;
     bool prefix_inserted = false;
     words_.find_or_insert(word.substr(0, pos), Slot{}, prefix_inserted);
+    if (Single* single = single_of(word.substr(0, pos)); single != nullptr && prefix_inserted) *single = Single{Slot{}, true};
   }
 }
 
