@@ -1,5 +1,7 @@
 // Rule evaluation on page sizes met in practice: a large table of contents, a long chapter, a
 // large JSON answer. Each case runs in a child process so that its peak memory is its own.
+// The list cases with per-item rules stand beside the same extraction made directly with the
+// same libraries (parse, select, read), the floor the rule path is measured against.
 //
 //   bench_rules [repeats]     (default 5)
 
@@ -10,6 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/css/selector.h"
+#include "platform/html/document.h"
+#include "platform/html/text.h"
+#include "platform/json/json.h"
+#include "platform/jsonpath/jsonpath.h"
 #include "ruvesta/analyzer/analyzer_manager.h"
 #include "support/child_process.h"
 
@@ -70,16 +77,49 @@ struct Case {
 
 std::size_t list_with_items(AnalyzerManager& m, const std::string& page, const std::string& list_rule,
                             const std::string& name_rule, const std::string& url_rule) {
-  auto items = m.get_string_list(list_rule, page);
+  auto items = m.get_item_list(list_rule, page);
   if (!items) {
     std::fprintf(stderr, "list rule failed: %s\n", items.error().debug().c_str());
     std::exit(1);
   }
   std::size_t filled = 0;
-  for (const std::string& item : *items) {
-    auto name = m.get_string(name_rule, item);
-    auto url = m.get_string(url_rule, item);
+  for (const scrivly::ruvesta::ListItem& item : *items) {
+    auto name = m.get_string(name_rule, item.view());
+    auto url = m.get_string(url_rule, item.view());
     if (name && url && !name->empty() && !url->empty()) ++filled;
+  }
+  return filled;
+}
+
+// The table of contents read directly: each item's first link, its text and its href.
+std::size_t toc_direct(const std::string& page) {
+  const auto document = scrivly::html::Document::parse(page);
+  const auto selector = scrivly::css::compile(".listmain dd").value();
+  std::size_t filled = 0;
+  for (const scrivly::html::Node item : scrivly::css::select(document.document_node(), selector)) {
+    for (std::uint32_t i = item.index() + 1; i < item.subtree_end(); ++i) {
+      const scrivly::html::Node link = document.node(i);
+      if (!link.is_element() || link.name() != "a") continue;
+      const std::string name = scrivly::html::text_content(link);
+      const std::string url(link.attr("href").value_or(""));
+      if (!name.empty() && !url.empty()) ++filled;
+      break;
+    }
+  }
+  return filled;
+}
+
+// The JSON answer read directly: each record's name and url.
+std::size_t json_direct(const std::string& text) {
+  const auto value = scrivly::json::parse_value(text).value();
+  const auto path = scrivly::jsonpath::JsonPath::parse("$.data.list").value();
+  std::size_t filled = 0;
+  for (const nlohmann::json* list : path.select(value)) {
+    for (const nlohmann::json& record : *list) {
+      const std::string name = record.at("name").get<std::string>();
+      const std::string url = record.at("url").get<std::string>();
+      if (!name.empty() && !url.empty()) ++filled;
+    }
   }
   return filled;
 }
@@ -123,6 +163,9 @@ int main(int argc, char** argv) {
        [](AnalyzerManager& m, const std::string& page) {
          return list_with_items(m, page, "@css:.listmain dd", "@css:a@text", "@css:a@href");
        }},
+      {"toc 10k links: direct parse, select, read",
+       toc_page,
+       [](AnalyzerManager&, const std::string& page) { return toc_direct(page); }},
       {"chapter 300 KB: html keyword",
        chapter_page,
        [](AnalyzerManager& m, const std::string& page) { return m.get_string("id.content@html", page)->size(); }},
@@ -134,6 +177,9 @@ int main(int argc, char** argv) {
        [](AnalyzerManager& m, const std::string& text) {
          return list_with_items(m, text, "$.data.list", "$.name", "$.url");
        }},
+      {"json 5 MB: direct parse, select, read",
+       json_answer,
+       [](AnalyzerManager&, const std::string& text) { return json_direct(text); }},
   };
   for (const Case& c : cases) run_case(c, repeats);
   return 0;

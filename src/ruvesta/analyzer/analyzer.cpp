@@ -1,6 +1,40 @@
 #include "ruvesta/analyzer/analyzer.h"
 
+#include "platform/html/reparse_check.h"
+#include "platform/html/serialize.h"
+
 namespace scrivly::ruvesta {
+
+namespace {
+
+std::vector<ListItem> html_items(MatchedElements matched) {
+  std::vector<ListItem> items;
+  items.reserve(matched.nodes.size());
+  for (const html::Node& node : matched.nodes) {
+    ListItem item;
+    item.text = html::outer_html(node);
+    if (html::reparses_unchanged(node)) {
+      item.parsed.element = node;
+      item.document = matched.document;
+    }
+    items.push_back(std::move(item));
+  }
+  return items;
+}
+
+std::vector<ListItem> json_items(const JsonPathAnalyzer& analyzer, const std::vector<const nlohmann::json*>& values) {
+  std::vector<ListItem> items;
+  items.reserve(values.size());
+  for (const nlohmann::json* value : values) {
+    ListItem item;
+    item.text = compact_json(*value);
+    item.parsed.value = std::shared_ptr<const nlohmann::json>(analyzer.shared_content(), value);
+    items.push_back(std::move(item));
+  }
+  return items;
+}
+
+}  // namespace
 
 EngineResult<std::string> Analyzer::get_string(std::string_view rule) const {
   return std::visit([&](const auto& a) { return a.get_string(rule); }, impl_);
@@ -15,18 +49,34 @@ EngineResult<std::vector<std::string>> Analyzer::get_elements(std::string_view r
   return std::visit([&](const auto& a) { return a.get_elements(rule); }, impl_);
 }
 
-EngineResult<Analyzer> parse_content(AnalyzerKind kind, std::string_view content) {
+EngineResult<std::vector<ListItem>> Analyzer::get_items(std::string_view rule) const {
+  return std::visit(
+      [&](const auto& a) -> EngineResult<std::vector<ListItem>> {
+        if constexpr (std::is_same_v<std::decay_t<decltype(a)>, JsonPathAnalyzer>) {
+          SCRIVLY_TRY_ASSIGN(const std::vector<const nlohmann::json*> values, a.select_elements(rule));
+          return json_items(a, values);
+        } else {
+          SCRIVLY_TRY_ASSIGN(MatchedElements matched, a.select_elements(rule));
+          return html_items(std::move(matched));
+        }
+      },
+      impl_);
+}
+
+EngineResult<Analyzer> parse_content(AnalyzerKind kind, const ContentView& content) {
+  const ParsedForm* parsed = content.parsed;
   switch (kind) {
     case AnalyzerKind::JsonPath: {
-      SCRIVLY_TRY_ASSIGN(JsonPathAnalyzer json, JsonPathAnalyzer::parse(content));
+      if (parsed && parsed->value) return Analyzer(JsonPathAnalyzer(parsed->value));
+      SCRIVLY_TRY_ASSIGN(JsonPathAnalyzer json, JsonPathAnalyzer::parse(content.text));
       return Analyzer(std::move(json));
     }
     case AnalyzerKind::Html:
-      return Analyzer(HtmlAnalyzer(content));
+      return Analyzer(HtmlAnalyzer(content.text, parsed ? parsed->element : html::Node()));
     case AnalyzerKind::Default:
       break;
   }
-  return Analyzer(DefaultAnalyzer(content));
+  return Analyzer(DefaultAnalyzer(content.text, parsed ? parsed->element : html::Node()));
 }
 
 }  // namespace scrivly::ruvesta

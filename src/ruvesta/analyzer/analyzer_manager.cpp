@@ -1,5 +1,10 @@
 #include "ruvesta/analyzer/analyzer_manager.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+
 #include "ruvesta/analyzer/analyzer.h"
 #include "ruvesta/analyzer/json/json_value_to_string.h"
 #include "ruvesta/analyzer/rule_patterns.h"
@@ -29,7 +34,28 @@ bool is_template(std::string_view rule) {
   return open != std::string_view::npos && close != std::string_view::npos && open < close;
 }
 
+ItemReading default_item_reading() {
+  const char* check = std::getenv("SCRIVLY_CHECK_ITEM_READING");
+  return check && *check && std::string_view(check) != "0" ? ItemReading::Both : ItemReading::Parsed;
+}
+
+std::string joined_texts(const std::vector<ListItem>& items) {
+  std::string joined;
+  for (std::size_t k = 0; k < items.size(); ++k) {
+    if (k > 0) joined += kListSplitMarker;
+    joined += items[k].text;
+  }
+  return joined;
+}
+
+std::string outcome_text(const EngineResult<std::string>& result) {
+  return result ? "ok: " + *result : "error: " + result.error().debug();
+}
+
 }  // namespace
+
+AnalyzerManager::AnalyzerManager(std::vector<AnalyzerEntry> analyzers)
+    : analyzers_(std::move(analyzers)), item_reading_(default_item_reading()) {}
 
 EngineResult<AnalyzerManager> AnalyzerManager::create() {
   std::vector<AnalyzerEntry> entries;
@@ -71,12 +97,39 @@ EngineResult<std::vector<RuleStep>> AnalyzerManager::split_rule(std::string_view
   return steps;
 }
 
-EngineResult<std::string> AnalyzerManager::get_string(std::string_view rule, std::string_view content,
+EngineResult<std::string> AnalyzerManager::get_string(std::string_view rule, const ContentView& content,
                                                       std::optional<nlohmann::json> variables) {
-  return get_string_nested(rule, content, variables ? &*variables : nullptr, 0);
+  const nlohmann::json* values = variables ? &*variables : nullptr;
+  if (content.parsed == nullptr) return get_string_nested(rule, content, values, 0);
+  switch (item_reading_) {
+    case ItemReading::Parsed: return get_string_nested(rule, content, values, 0);
+    case ItemReading::Text: return get_string_nested(rule, content.text, values, 0);
+    case ItemReading::Both: break;
+  }
+  return get_string_both_ways(rule, content, values);
 }
 
-EngineResult<std::string> AnalyzerManager::get_string_nested(std::string_view rule, std::string_view content,
+EngineResult<std::string> AnalyzerManager::get_string_both_ways(std::string_view rule, const ContentView& content,
+                                                                const nlohmann::json* variables) {
+  const std::unordered_map<std::string, std::string> before = variables_;
+  EngineResult<std::string> parsed = get_string_nested(rule, content, variables, 0);
+  std::unordered_map<std::string, std::string> stored_parsed = std::exchange(variables_, before);
+  EngineResult<std::string> reparsed = get_string_nested(rule, content.text, variables, 0);
+  const std::string parsed_outcome = outcome_text(parsed);
+  const std::string reparsed_outcome = outcome_text(reparsed);
+  if (parsed_outcome != reparsed_outcome || stored_parsed != variables_) {
+    std::fprintf(stderr,
+                 "rule evaluation differs between the parsed item and its text\nrule: %.*s\ncontent: %.*s\n"
+                 "parsed: %s\ntext: %s\nstored values equal: %s\n",
+                 static_cast<int>(rule.size()), rule.data(), static_cast<int>(content.text.size()),
+                 content.text.data(), parsed_outcome.c_str(), reparsed_outcome.c_str(),
+                 stored_parsed == variables_ ? "yes" : "no");
+    std::abort();
+  }
+  return reparsed;
+}
+
+EngineResult<std::string> AnalyzerManager::get_string_nested(std::string_view rule, const ContentView& content,
                                                              const nlohmann::json* variables, std::size_t depth) {
   if (rule.empty()) return std::string();
   if (depth > kMaxRuleNesting) {
@@ -88,7 +141,7 @@ EngineResult<std::string> AnalyzerManager::get_string_nested(std::string_view ru
   return evaluate_steps(read, content);
 }
 
-EngineResult<std::string> AnalyzerManager::store_pass(std::string_view rule, std::string_view content,
+EngineResult<std::string> AnalyzerManager::store_pass(std::string_view rule, const ContentView& content,
                                                       std::size_t depth) {
   return try_replace_all(rule_patterns().store_variable, rule,
                          [&](const regex::Captures& match) -> EngineResult<std::string> {
@@ -113,7 +166,7 @@ EngineResult<std::string> AnalyzerManager::read_pass(std::string_view rule) cons
                          });
 }
 
-EngineResult<std::string> AnalyzerManager::template_pass(std::string_view rule, std::string_view content,
+EngineResult<std::string> AnalyzerManager::template_pass(std::string_view rule, const ContentView& content,
                                                          const nlohmann::json* variables, std::size_t depth) {
   return try_replace_all(rule_patterns().template_part, rule,
                          [&](const regex::Captures& match) -> EngineResult<std::string> {
@@ -126,11 +179,14 @@ EngineResult<std::string> AnalyzerManager::template_pass(std::string_view rule, 
                          });
 }
 
-EngineResult<std::string> AnalyzerManager::evaluate_steps(std::string_view rule, std::string_view content) const {
+EngineResult<std::string> AnalyzerManager::evaluate_steps(std::string_view rule, const ContentView& content) const {
   SCRIVLY_TRY_ASSIGN(const std::vector<RuleStep> steps, split_rule(rule));
-  std::string current(content);
-  for (const RuleStep& step : steps) {
-    SCRIVLY_TRY_ASSIGN(const Analyzer analyzer, parse_content(step.kind, current));
+  std::string current(content.text);
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    const RuleStep& step = steps[i];
+    // Only the first step reads the content itself; the later ones read texts made here.
+    const ContentView step_content = i == 0 ? ContentView(current, content.parsed) : ContentView(current);
+    SCRIVLY_TRY_ASSIGN(const Analyzer analyzer, parse_content(step.kind, step_content));
     SCRIVLY_TRY_ASSIGN(const std::string text, evaluate_step(step, analyzer, step.rule));
     SCRIVLY_TRY_ASSIGN(std::string replaced, apply_replace(step.replace, text));
     current = std::move(replaced);
@@ -140,21 +196,35 @@ EngineResult<std::string> AnalyzerManager::evaluate_steps(std::string_view rule,
 
 EngineResult<std::vector<std::string>> AnalyzerManager::get_string_list(std::string_view rule,
                                                                         std::string_view content) const {
+  SCRIVLY_TRY_ASSIGN(std::vector<ListItem> items, get_item_list(rule, content));
+  std::vector<std::string> texts;
+  texts.reserve(items.size());
+  for (ListItem& item : items) texts.push_back(std::move(item.text));
+  return texts;
+}
+
+EngineResult<std::vector<ListItem>> AnalyzerManager::get_item_list(std::string_view rule,
+                                                                   std::string_view content) const {
   SCRIVLY_TRY_ASSIGN(const std::vector<RuleStep> steps, split_rule(rule));
   std::string current(content);
-  for (const RuleStep& step : steps) {
-    SCRIVLY_TRY_ASSIGN(const Analyzer analyzer, parse_content(step.kind, current));
-    SCRIVLY_TRY_ASSIGN(const std::vector<std::string> elements, evaluate_step_list(analyzer, step.rule));
-    std::string joined;
-    for (std::size_t i = 0; i < elements.size(); ++i) {
-      if (i > 0) joined += kListSplitMarker;
-      joined += elements[i];
-    }
-    current = std::move(joined);
+  std::vector<ListItem> items;
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    SCRIVLY_TRY_ASSIGN(const Analyzer analyzer, parse_content(steps[i].kind, current));
+    SCRIVLY_TRY_ASSIGN(items, evaluate_step_items(analyzer, steps[i].rule));
+    if (i + 1 == steps.size()) break;
+    current = joined_texts(items);
+    items.clear();
   }
-  std::vector<std::string> items;
-  for (std::string_view piece : split_all(current, kListSplitMarker)) items.emplace_back(piece);
-  return items;
+  // Joined and cut at the marker, the elements come back as they are, unless one holds the
+  // marker itself or there is none (which gives one empty text).
+  const bool cut_apart = std::any_of(items.begin(), items.end(), [](const ListItem& item) {
+    return item.text.find(kListSplitMarker) != std::string::npos;
+  });
+  if (!items.empty() && !cut_apart) return items;
+  const std::string joined = joined_texts(items);
+  std::vector<ListItem> pieces;
+  for (std::string_view piece : split_all(joined, kListSplitMarker)) pieces.push_back(ListItem{std::string(piece), {}, {}});
+  return pieces;
 }
 
 }  // namespace scrivly::ruvesta
