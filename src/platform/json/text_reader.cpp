@@ -533,6 +533,65 @@ Result<Content> TextReader::read_content() {
   }
 }
 
+Result<nlohmann::json> TextReader::read_value() {
+  struct Frame {
+    nlohmann::json node;
+    Form form;
+    std::string key;  // of the member being read
+  };
+  std::vector<Frame> open;
+  while (true) {
+    SCRIVLY_TRY(consume_pending_colon());
+    int next = skip_white_space();
+    if (next < 0) return err(error_at_next(kEofValue));
+    nlohmann::json value;
+    bool have_value = false;
+    if (next == '[' || next == '{') {
+      SCRIVLY_TRY_ASSIGN(Form form, begin("any value", true, true));
+      open.push_back(Frame{form == Form::Array ? nlohmann::json::array() : nlohmann::json::object(), form, {}});
+    } else {
+      SCRIVLY_TRY_ASSIGN(Content scalar, read_scalar_content(next));
+      switch (scalar.kind) {
+        case Content::Kind::Bool: value = scalar.boolean; break;
+        case Content::Kind::Unsigned: value = scalar.unsigned_value; break;
+        case Content::Kind::Signed: value = scalar.signed_value; break;
+        case Content::Kind::Float: value = scalar.float_value; break;
+        case Content::Kind::String: value = std::move(scalar.text); break;
+        default: break;  // null
+      }
+      have_value = true;
+    }
+    // Attach finished values and close finished containers until a new value is due.
+    while (true) {
+      if (have_value) {
+        if (open.empty()) return value;
+        Frame& top = open.back();
+        if (top.form == Form::Array) {
+          top.node.push_back(std::move(value));
+        } else {
+          top.node[top.key] = std::move(value);
+        }
+        have_value = false;
+      }
+      Frame& top = open.back();
+      if (top.form == Form::Array) {
+        SCRIVLY_TRY_ASSIGN(bool more, next_element());
+        if (more) break;
+      } else {
+        SCRIVLY_TRY_ASSIGN(auto member_key, next_key());
+        if (member_key) {
+          top.key.assign(*member_key);
+          break;
+        }
+      }
+      SCRIVLY_TRY(end(top.form, Unit{}));
+      value = std::move(top.node);
+      open.pop_back();
+      have_value = true;
+    }
+  }
+}
+
 Result<std::size_t> TextReader::read_unit_variant(std::span<const std::string_view> names) {
   SCRIVLY_TRY(consume_pending_colon());
   int c = skip_white_space();

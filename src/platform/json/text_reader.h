@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/json/reader.h"
 
 namespace scrivly::json {
@@ -29,6 +31,9 @@ class TextReader final : public Reader {
   Result<bool> take_null() override;
   Status skip() override;
   Result<Content> read_content() override;
+  // The next value straight as a parsed value (of a repeated key the last value stays), with
+  // the checks and errors of read_content.
+  Result<nlohmann::json> read_value();
   Result<std::size_t> read_unit_variant(std::span<const std::string_view> names) override;
 
   Result<Form> begin(std::string_view expected, bool object_allowed, bool array_allowed) override;

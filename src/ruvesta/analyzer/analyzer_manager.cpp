@@ -181,12 +181,11 @@ EngineResult<std::string> AnalyzerManager::template_pass(std::string_view rule, 
 
 EngineResult<std::string> AnalyzerManager::evaluate_steps(std::string_view rule, const ContentView& content) const {
   SCRIVLY_TRY_ASSIGN(const std::vector<RuleStep> steps, split_rule(rule));
-  std::string current(content.text);
+  std::string current;
   for (std::size_t i = 0; i < steps.size(); ++i) {
     const RuleStep& step = steps[i];
     // Only the first step reads the content itself; the later ones read texts made here.
-    const ContentView step_content = i == 0 ? ContentView(current, content.parsed) : ContentView(current);
-    SCRIVLY_TRY_ASSIGN(const Analyzer analyzer, parse_content(step.kind, step_content));
+    SCRIVLY_TRY_ASSIGN(const Analyzer analyzer, parse_content(step.kind, i == 0 ? content : ContentView(current)));
     SCRIVLY_TRY_ASSIGN(const std::string text, evaluate_step(step, analyzer, step.rule));
     SCRIVLY_TRY_ASSIGN(std::string replaced, apply_replace(step.replace, text));
     current = std::move(replaced);
@@ -206,10 +205,10 @@ EngineResult<std::vector<std::string>> AnalyzerManager::get_string_list(std::str
 EngineResult<std::vector<ListItem>> AnalyzerManager::get_item_list(std::string_view rule,
                                                                    std::string_view content) const {
   SCRIVLY_TRY_ASSIGN(const std::vector<RuleStep> steps, split_rule(rule));
-  std::string current(content);
+  std::string current;
   std::vector<ListItem> items;
   for (std::size_t i = 0; i < steps.size(); ++i) {
-    SCRIVLY_TRY_ASSIGN(const Analyzer analyzer, parse_content(steps[i].kind, current));
+    SCRIVLY_TRY_ASSIGN(const Analyzer analyzer, parse_content(steps[i].kind, i == 0 ? content : current));
     SCRIVLY_TRY_ASSIGN(items, evaluate_step_items(analyzer, steps[i].rule));
     if (i + 1 == steps.size()) break;
     current = joined_texts(items);
