@@ -48,6 +48,33 @@ std::string joined_texts(const std::vector<ListItem>& items) {
   return joined;
 }
 
+// The items joined with the marker and cut at every marker again. A match of the marker can only
+// reach across a joint from a text that ends in one of its proper prefixes that it also ends
+// with ("_______split" and shorter), so one ending in neither '_' nor 't'; without such texts
+// the cut gives each item back whole, with its parsed form, unless it holds the marker itself.
+std::vector<ListItem> cut_at_markers(std::vector<ListItem> items) {
+  if (items.empty()) return std::vector<ListItem>(1);  // one empty text
+  const bool joints_hold = std::none_of(items.begin(), items.end() - 1, [](const ListItem& item) {
+    return !item.text.empty() && (item.text.back() == '_' || item.text.back() == 't');
+  });
+  if (!joints_hold) {
+    const std::string joined = joined_texts(items);
+    items.clear();
+    for (std::string_view piece : split_all(joined, kListSplitMarker)) items.push_back(ListItem{std::string(piece), {}, {}});
+    return items;
+  }
+  std::vector<ListItem> pieces;
+  pieces.reserve(items.size());
+  for (ListItem& item : items) {
+    if (item.text.find(kListSplitMarker) == std::string::npos) {
+      pieces.push_back(std::move(item));
+      continue;
+    }
+    for (std::string_view piece : split_all(item.text, kListSplitMarker)) pieces.push_back(ListItem{std::string(piece), {}, {}});
+  }
+  return pieces;
+}
+
 std::string outcome_text(const EngineResult<std::string>& result) {
   return result ? "ok: " + *result : "error: " + result.error().debug();
 }
@@ -214,16 +241,7 @@ EngineResult<std::vector<ListItem>> AnalyzerManager::get_item_list(std::string_v
     current = joined_texts(items);
     items.clear();
   }
-  // Joined and cut at the marker, the elements come back as they are, unless one holds the
-  // marker itself or there is none (which gives one empty text).
-  const bool cut_apart = std::any_of(items.begin(), items.end(), [](const ListItem& item) {
-    return item.text.find(kListSplitMarker) != std::string::npos;
-  });
-  if (!items.empty() && !cut_apart) return items;
-  const std::string joined = joined_texts(items);
-  std::vector<ListItem> pieces;
-  for (std::string_view piece : split_all(joined, kListSplitMarker)) pieces.push_back(ListItem{std::string(piece), {}, {}});
-  return pieces;
+  return cut_at_markers(std::move(items));
 }
 
 }  // namespace scrivly::ruvesta
