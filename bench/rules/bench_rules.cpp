@@ -5,6 +5,7 @@
 //
 //   bench_rules [repeats]     (default 5)
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -73,6 +74,8 @@ struct Case {
   std::function<std::string()> make_input;
   // Runs one evaluation; returns the number of items, or of bytes for one text (printed as "result").
   std::function<std::size_t(AnalyzerManager&, const std::string&)> evaluate;
+  // The same extraction made directly, timed beside it in the same process; may be empty.
+  std::function<std::size_t(const std::string&)> direct = {};
 };
 
 std::size_t list_with_items(AnalyzerManager& m, const std::string& page, const std::string& list_rule,
@@ -84,8 +87,8 @@ std::size_t list_with_items(AnalyzerManager& m, const std::string& page, const s
   }
   std::size_t filled = 0;
   for (const scrivly::ruvesta::ListItem& item : *items) {
-    auto name = m.get_string(name_rule, item.view());
-    auto url = m.get_string(url_rule, item.view());
+    auto name = m.get_string(name_rule, scrivly::ruvesta::ContentView(item));
+    auto url = m.get_string(url_rule, scrivly::ruvesta::ContentView(item));
     if (name && url && !name->empty() && !url->empty()) ++filled;
   }
   return filled;
@@ -124,6 +127,15 @@ std::size_t json_direct(const std::string& text) {
   return filled;
 }
 
+template <class F>
+double milliseconds(F&& f) {
+  const auto start = std::chrono::steady_clock::now();
+  f();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Mean and best of the repeats; with a direct extraction, its runs alternate with the rule's so
+// that both meet the same load of the machine, and the ratio of the best times is printed.
 void run_case(const Case& c, int repeats) {
   const bench::ChildRun run = bench::run_in_child([&] {
     const std::string input = c.make_input();
@@ -131,12 +143,18 @@ void run_case(const Case& c, int repeats) {
     rusage before{};
     getrusage(RUSAGE_SELF, &before);
     std::size_t items = c.evaluate(manager, input);  // warm-up
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < repeats; ++i) items = c.evaluate(manager, input);
-    const double ms =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / repeats;
-    std::printf("%-44s input %6.2f MB  result %6zu  %9.2f ms/eval  rss before eval %6.1f MB", c.name.c_str(),
-                input.size() / 1e6, items, ms, bench::max_rss_kib(before) / 1024.0);
+    if (c.direct) c.direct(input);
+    double total = 0, best = 1e300, direct_best = 1e300;
+    for (int i = 0; i < repeats; ++i) {
+      const double ms = milliseconds([&] { items = c.evaluate(manager, input); });
+      total += ms;
+      best = std::min(best, ms);
+      if (c.direct) direct_best = std::min(direct_best, milliseconds([&] { c.direct(input); }));
+    }
+    std::printf("%-44s input %6.2f MB  result %6zu  %9.2f ms/eval (best %8.2f)", c.name.c_str(), input.size() / 1e6,
+                items, total / repeats, best);
+    if (c.direct) std::printf("  direct best %8.2f ms  ratio %5.2f", direct_best, best / direct_best);
+    std::printf("  rss before eval %6.1f MB", bench::max_rss_kib(before) / 1024.0);
   });
   std::printf("  peak %6.1f MB%s\n", run.peak_mb, run.ok ? "" : "  (FAILED)");
 }
@@ -154,7 +172,8 @@ int main(int argc, char** argv) {
        toc_page,
        [](AnalyzerManager& m, const std::string& page) {
          return list_with_items(m, page, "class.listmain@tag.dd", "tag.a@text", "tag.a@href");
-       }},
+       },
+       toc_direct},
       {"toc 10k links: @css: list rule",
        toc_page,
        [](AnalyzerManager& m, const std::string& page) { return m.get_string_list("@css:.listmain dd", page)->size(); }},
@@ -162,10 +181,8 @@ int main(int argc, char** argv) {
        toc_page,
        [](AnalyzerManager& m, const std::string& page) {
          return list_with_items(m, page, "@css:.listmain dd", "@css:a@text", "@css:a@href");
-       }},
-      {"toc 10k links: direct parse, select, read",
-       toc_page,
-       [](AnalyzerManager&, const std::string& page) { return toc_direct(page); }},
+       },
+       toc_direct},
       {"chapter 300 KB: html keyword",
        chapter_page,
        [](AnalyzerManager& m, const std::string& page) { return m.get_string("id.content@html", page)->size(); }},
@@ -176,10 +193,8 @@ int main(int argc, char** argv) {
        json_answer,
        [](AnalyzerManager& m, const std::string& text) {
          return list_with_items(m, text, "$.data.list", "$.name", "$.url");
-       }},
-      {"json 5 MB: direct parse, select, read",
-       json_answer,
-       [](AnalyzerManager&, const std::string& text) { return json_direct(text); }},
+       },
+       json_direct},
   };
   for (const Case& c : cases) run_case(c, repeats);
   return 0;

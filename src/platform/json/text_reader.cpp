@@ -569,7 +569,10 @@ Result<nlohmann::json> TextReader::read_value() {
         if (top.form == Form::Array) {
           top.node.push_back(std::move(value));
         } else {
-          top.node[top.key] = std::move(value);
+          auto& members = top.node.get_ref<nlohmann::json::object_t&>();
+          auto [member, added] = members.try_emplace(std::move(top.key), std::move(value));
+          if (!added) member->second = std::move(value);  // of a repeated key the last value stays
+          top.key.clear();
         }
         have_value = false;
       }

@@ -11,13 +11,8 @@ std::vector<ListItem> html_items(MatchedElements matched) {
   std::vector<ListItem> items;
   items.reserve(matched.nodes.size());
   for (const html::Node& node : matched.nodes) {
-    ListItem item;
-    item.text = html::outer_html(node);
-    if (html::reparses_unchanged(node)) {
-      item.parsed.element = node;
-      item.document = matched.document;
-    }
-    items.push_back(std::move(item));
+    if (html::reparses_unchanged(node)) items.emplace_back(html::outer_html(node), node, matched.document);
+    else items.emplace_back(html::outer_html(node));
   }
   return items;
 }
@@ -26,10 +21,7 @@ std::vector<ListItem> json_items(const JsonPathAnalyzer& analyzer, const std::ve
   std::vector<ListItem> items;
   items.reserve(values.size());
   for (const nlohmann::json* value : values) {
-    ListItem item;
-    item.text = compact_json(*value);
-    item.parsed.value = std::shared_ptr<const nlohmann::json>(analyzer.shared_content(), value);
-    items.push_back(std::move(item));
+    items.emplace_back(std::shared_ptr<const nlohmann::json>(analyzer.shared_content(), value));
   }
   return items;
 }
@@ -64,19 +56,19 @@ EngineResult<std::vector<ListItem>> Analyzer::get_items(std::string_view rule) c
 }
 
 EngineResult<Analyzer> parse_content(AnalyzerKind kind, const ContentView& content) {
-  const ParsedForm* parsed = content.parsed;
+  const ParsedForm* parsed = content.parsed();
   switch (kind) {
     case AnalyzerKind::JsonPath: {
       if (parsed && parsed->value) return Analyzer(JsonPathAnalyzer(parsed->value));
-      SCRIVLY_TRY_ASSIGN(JsonPathAnalyzer json, JsonPathAnalyzer::parse(content.text));
+      SCRIVLY_TRY_ASSIGN(JsonPathAnalyzer json, JsonPathAnalyzer::parse(content.text()));
       return Analyzer(std::move(json));
     }
     case AnalyzerKind::Html:
-      return Analyzer(HtmlAnalyzer(content.text, parsed ? parsed->element : html::Node()));
+      return Analyzer(HtmlAnalyzer(content.text(), parsed ? parsed->element : html::Node()));
     case AnalyzerKind::Default:
       break;
   }
-  return Analyzer(DefaultAnalyzer(content.text, parsed ? parsed->element : html::Node()));
+  return Analyzer(DefaultAnalyzer(content.text(), parsed ? parsed->element : html::Node()));
 }
 
 }  // namespace scrivly::ruvesta

@@ -43,34 +43,36 @@ std::string joined_texts(const std::vector<ListItem>& items) {
   std::string joined;
   for (std::size_t k = 0; k < items.size(); ++k) {
     if (k > 0) joined += kListSplitMarker;
-    joined += items[k].text;
+    joined += items[k].text();
   }
   return joined;
 }
 
 // The items joined with the marker and cut at every marker again. A match of the marker can only
 // reach across a joint from a text that ends in one of its proper prefixes that it also ends
-// with ("_______split" and shorter), so one ending in neither '_' nor 't'; without such texts
-// the cut gives each item back whole, with its parsed form, unless it holds the marker itself.
+// with ("_______split" and shorter), so in '_' or 't'; HTML elements end in '>', compact JSON in
+// '"', ']', '}', a digit, "true", "false" or "null". Without such texts the cut gives each item
+// back whole, with its parsed form, unless it holds the marker itself.
 std::vector<ListItem> cut_at_markers(std::vector<ListItem> items) {
   if (items.empty()) return std::vector<ListItem>(1);  // one empty text
   const bool joints_hold = std::none_of(items.begin(), items.end() - 1, [](const ListItem& item) {
-    return !item.text.empty() && (item.text.back() == '_' || item.text.back() == 't');
+    if (item.parsed().value) return false;
+    return !item.text().empty() && (item.text().back() == '_' || item.text().back() == 't');
   });
   if (!joints_hold) {
     const std::string joined = joined_texts(items);
     items.clear();
-    for (std::string_view piece : split_all(joined, kListSplitMarker)) items.push_back(ListItem{std::string(piece), {}, {}});
+    for (std::string_view piece : split_all(joined, kListSplitMarker)) items.emplace_back(std::string(piece));
     return items;
   }
   std::vector<ListItem> pieces;
   pieces.reserve(items.size());
   for (ListItem& item : items) {
-    if (item.text.find(kListSplitMarker) == std::string::npos) {
+    if (!item.contains(kListSplitMarker)) {
       pieces.push_back(std::move(item));
       continue;
     }
-    for (std::string_view piece : split_all(item.text, kListSplitMarker)) pieces.push_back(ListItem{std::string(piece), {}, {}});
+    for (std::string_view piece : split_all(item.text(), kListSplitMarker)) pieces.emplace_back(std::string(piece));
   }
   return pieces;
 }
@@ -127,10 +129,10 @@ EngineResult<std::vector<RuleStep>> AnalyzerManager::split_rule(std::string_view
 EngineResult<std::string> AnalyzerManager::get_string(std::string_view rule, const ContentView& content,
                                                       std::optional<nlohmann::json> variables) {
   const nlohmann::json* values = variables ? &*variables : nullptr;
-  if (content.parsed == nullptr) return get_string_nested(rule, content, values, 0);
+  if (content.parsed() == nullptr) return get_string_nested(rule, content, values, 0);
   switch (item_reading_) {
     case ItemReading::Parsed: return get_string_nested(rule, content, values, 0);
-    case ItemReading::Text: return get_string_nested(rule, content.text, values, 0);
+    case ItemReading::Text: return get_string_nested(rule, content.text(), values, 0);
     case ItemReading::Both: break;
   }
   return get_string_both_ways(rule, content, values);
@@ -141,15 +143,15 @@ EngineResult<std::string> AnalyzerManager::get_string_both_ways(std::string_view
   const std::unordered_map<std::string, std::string> before = variables_;
   EngineResult<std::string> parsed = get_string_nested(rule, content, variables, 0);
   std::unordered_map<std::string, std::string> stored_parsed = std::exchange(variables_, before);
-  EngineResult<std::string> reparsed = get_string_nested(rule, content.text, variables, 0);
+  EngineResult<std::string> reparsed = get_string_nested(rule, content.text(), variables, 0);
   const std::string parsed_outcome = outcome_text(parsed);
   const std::string reparsed_outcome = outcome_text(reparsed);
   if (parsed_outcome != reparsed_outcome || stored_parsed != variables_) {
     std::fprintf(stderr,
                  "rule evaluation differs between the parsed item and its text\nrule: %.*s\ncontent: %.*s\n"
                  "parsed: %s\ntext: %s\nstored values equal: %s\n",
-                 static_cast<int>(rule.size()), rule.data(), static_cast<int>(content.text.size()),
-                 content.text.data(), parsed_outcome.c_str(), reparsed_outcome.c_str(),
+                 static_cast<int>(rule.size()), rule.data(), static_cast<int>(content.text().size()),
+                 content.text().data(), parsed_outcome.c_str(), reparsed_outcome.c_str(),
                  stored_parsed == variables_ ? "yes" : "no");
     std::abort();
   }
@@ -225,7 +227,7 @@ EngineResult<std::vector<std::string>> AnalyzerManager::get_string_list(std::str
   SCRIVLY_TRY_ASSIGN(std::vector<ListItem> items, get_item_list(rule, content));
   std::vector<std::string> texts;
   texts.reserve(items.size());
-  for (ListItem& item : items) texts.push_back(std::move(item.text));
+  for (ListItem& item : items) texts.push_back(std::move(item).take_text());
   return texts;
 }
 

@@ -56,7 +56,7 @@ class AnalyzerManager {
   // A list of texts: each step's elements become the next step's content. No stores, reads,
   // templates or replacements. A last step that selects nothing gives one empty text.
   EngineResult<std::vector<std::string>> get_string_list(std::string_view rule, std::string_view content) const;
-  // The same texts as items that carry their parsed form, for get_string(rule, item.view()).
+  // The same texts as items that carry their parsed form, for get_string(rule, ContentView(item)).
   EngineResult<std::vector<ListItem>> get_item_list(std::string_view rule, std::string_view content) const;
 
   void set_item_reading(ItemReading reading) { item_reading_ = reading; }

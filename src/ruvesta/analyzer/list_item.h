@@ -4,6 +4,7 @@
 // given instead of parsing its text again.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,25 +22,42 @@ struct ParsedForm {
   std::shared_ptr<const nlohmann::json> value;
 };
 
-// A content text, and its parsed form when known.
-struct ContentView {
-  ContentView(std::string_view text) : text(text) {}  // NOLINT: any text is a content
-  ContentView(const std::string& text) : text(text) {}  // NOLINT
-  ContentView(const char* text) : text(text) {}  // NOLINT
-  ContentView(std::string_view text, const ParsedForm* parsed) : text(text), parsed(parsed) {}
+// One element cut out of a page by a list rule: its text, and its parsed form with the
+// document that holds it. The text of a JSON value is written when it is first asked for.
+class ListItem {
+ public:
+  ListItem() : text_(std::string()) {}
+  explicit ListItem(std::string text) : text_(std::move(text)) {}
+  ListItem(std::string text, html::Node element, std::shared_ptr<const html::Document> document);
+  explicit ListItem(std::shared_ptr<const nlohmann::json> value);
 
-  std::string_view text;
-  const ParsedForm* parsed = nullptr;
+  const std::string& text() const;
+  std::string take_text() &&;
+  const ParsedForm& parsed() const { return parsed_; }
+  bool has_parsed_form() const { return parsed_.element || parsed_.value; }
+  // Whether the text holds `marker`, without writing a value's text.
+  bool contains(std::string_view marker) const;
+
+ private:
+  mutable std::optional<std::string> text_;
+  ParsedForm parsed_;
+  std::shared_ptr<const html::Document> document_;  // keeps parsed_.element valid
 };
 
-// One element cut out of a page by a list rule: its text, and its parsed form with the
-// document that holds it.
-struct ListItem {
-  std::string text;
-  ParsedForm parsed;
-  std::shared_ptr<const html::Document> document;  // keeps parsed.element valid
+// A content text, or a list item with its parsed form.
+class ContentView {
+ public:
+  ContentView(std::string_view text) : text_(text) {}  // NOLINT: any text is a content
+  ContentView(const std::string& text) : text_(text) {}  // NOLINT
+  ContentView(const char* text) : text_(text) {}  // NOLINT
+  explicit ContentView(const ListItem& item) : item_(&item) {}
 
-  ContentView view() const { return ContentView(text, parsed.element || parsed.value ? &parsed : nullptr); }
+  std::string_view text() const { return item_ ? std::string_view(item_->text()) : text_; }
+  const ParsedForm* parsed() const { return item_ && item_->has_parsed_form() ? &item_->parsed() : nullptr; }
+
+ private:
+  std::string_view text_;
+  const ListItem* item_ = nullptr;
 };
 
 }  // namespace scrivly::ruvesta

@@ -54,7 +54,7 @@ EngineResult<std::vector<std::string>> evaluate_step_list(const Analyzer& analyz
   SCRIVLY_TRY_ASSIGN(std::vector<ListItem> items, evaluate_step_items(analyzer, rule));
   std::vector<std::string> texts;
   texts.reserve(items.size());
-  for (ListItem& item : items) texts.push_back(std::move(item.text));
+  for (ListItem& item : items) texts.push_back(std::move(item).take_text());
   return texts;
 }
 

@@ -39,7 +39,7 @@ EngineResult<std::vector<Item>> build_list(AnalyzerManager& manager, std::string
   std::vector<Item> items;
   items.reserve(elements.size());
   for (const ListItem& element : elements) {
-    EngineResult<Item> item = build(manager, element.view());
+    EngineResult<Item> item = build(manager, ContentView(element));
     if (item) items.push_back(std::move(item).value());
   }
   return items;

@@ -71,13 +71,13 @@ void expect_same_readings(std::string_view page, const std::vector<std::string>&
     auto items = in_place.get_item_list(list_rule, page);
     ASSERT_TRUE(items.ok()) << list_rule;
     std::vector<std::string> texts;
-    for (const ListItem& item : *items) texts.push_back(item.text);
+    for (const ListItem& item : *items) texts.push_back(item.text());
     EXPECT_EQ(texts, *in_place.get_string_list(list_rule, page)) << list_rule;
     for (const ListItem& item : *items) {
       for (const std::string& rule : item_rules) {
-        SCOPED_TRACE(list_rule + " / " + rule + " / " + item.text);
-        EXPECT_EQ(outcome(in_place.get_string(rule, item.view())), outcome(from_text.get_string(rule, item.view())));
-        (void)both.get_string(rule, item.view());
+        SCOPED_TRACE(list_rule + " / " + rule + " / " + item.text());
+        EXPECT_EQ(outcome(in_place.get_string(rule, ContentView(item))), outcome(from_text.get_string(rule, ContentView(item))));
+        (void)both.get_string(rule, ContentView(item));
       }
     }
     EXPECT_EQ(in_place.variables(), from_text.variables());
@@ -103,18 +103,18 @@ TEST(ItemReading, ItemsThatCannotBeReadInPlaceCarryNoElement) {
   // the marker.
   const std::vector<bool> in_place = {true, true, true, false, false, false, false, false, false, true};
   for (std::size_t i = 0; i < in_place.size(); ++i) {
-    EXPECT_EQ(static_cast<bool>((*items)[i].parsed.element), in_place[i]) << (*items)[i].text;
+    EXPECT_EQ(static_cast<bool>((*items)[i].parsed().element), in_place[i]) << (*items)[i].text();
   }
   // A marker inside an element cuts it into pieces, which cannot be read in place; the other
   // elements still can.
   auto links = manager.get_item_list("@css:dd a", kTocPage);
   ASSERT_TRUE(links.ok());
   const auto cut = std::find_if(links->begin(), links->end(),
-                                [](const ListItem& item) { return item.text.ends_with(" 半</a>"); });
+                                [](const ListItem& item) { return item.text().ends_with(" 半</a>"); });
   ASSERT_NE(cut, links->end());
-  EXPECT_EQ(std::prev(cut)->text, R"(<a href="/c/7">第8章 )");
+  EXPECT_EQ(std::prev(cut)->text(), R"(<a href="/c/7">第8章 )");
   for (auto item = links->begin(); item != links->end(); ++item) {
-    EXPECT_EQ(static_cast<bool>(item->parsed.element), item != cut && item != std::prev(cut)) << item->text;
+    EXPECT_EQ(static_cast<bool>(item->parsed().element), item != cut && item != std::prev(cut)) << item->text();
   }
 }
 
@@ -123,14 +123,14 @@ TEST(ItemReading, ListValuesAreTheValuesThemselves) {
   auto items = manager.get_item_list("$.data.list", kJsonPage);
   ASSERT_TRUE(items.ok());
   ASSERT_EQ(items->size(), 8u);  // the marker in the last record cuts it in two
-  EXPECT_EQ((*items)[0].text, R"({"f":2.5,"n":1,"name":"书一","tags":["a","b"],"url":"/b/1"})");
-  ASSERT_TRUE((*items)[0].parsed.value);
-  EXPECT_EQ((*items)[0].parsed.value->at("name"), "书一");
+  EXPECT_EQ((*items)[0].text(), R"({"f":2.5,"n":1,"name":"书一","tags":["a","b"],"url":"/b/1"})");
+  ASSERT_TRUE((*items)[0].parsed().value);
+  EXPECT_EQ((*items)[0].parsed().value->at("name"), "书一");
   // A list that selects nothing is one empty text, with nothing parsed.
   auto none = manager.get_item_list("$.none.x", kJsonPage);
   ASSERT_TRUE(none.ok());
   ASSERT_EQ(none->size(), 1u);
-  EXPECT_EQ((*none)[0].text, "null");
+  EXPECT_EQ((*none)[0].text(), "null");
 }
 
 }  // namespace
