@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
@@ -134,8 +135,20 @@ double milliseconds(F&& f) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
+// The processor time of one run: on a shared machine it moves less with the load than the
+// time on the clock.
+template <class F>
+double cpu_milliseconds(F&& f) {
+  timespec start{}, end{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &start);
+  f();
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &end);
+  return (end.tv_sec - start.tv_sec) * 1e3 + (end.tv_nsec - start.tv_nsec) / 1e6;
+}
+
 // Mean and best of the repeats; with a direct extraction, its runs alternate with the rule's so
-// that both meet the same load of the machine, and the ratio of the best times is printed.
+// that both meet the same load of the machine, and the ratio of the best processor times is
+// printed.
 void run_case(const Case& c, int repeats) {
   const bench::ChildRun run = bench::run_in_child([&] {
     const std::string input = c.make_input();
@@ -144,16 +157,18 @@ void run_case(const Case& c, int repeats) {
     getrusage(RUSAGE_SELF, &before);
     std::size_t items = c.evaluate(manager, input);  // warm-up
     if (c.direct) c.direct(input);
-    double total = 0, best = 1e300, direct_best = 1e300;
+    double total = 0, best = 1e300, cpu_best = 1e300, direct_cpu_best = 1e300;
     for (int i = 0; i < repeats; ++i) {
-      const double ms = milliseconds([&] { items = c.evaluate(manager, input); });
+      double cpu = 0;
+      const double ms = milliseconds([&] { cpu = cpu_milliseconds([&] { items = c.evaluate(manager, input); }); });
       total += ms;
       best = std::min(best, ms);
-      if (c.direct) direct_best = std::min(direct_best, milliseconds([&] { c.direct(input); }));
+      cpu_best = std::min(cpu_best, cpu);
+      if (c.direct) direct_cpu_best = std::min(direct_cpu_best, cpu_milliseconds([&] { c.direct(input); }));
     }
-    std::printf("%-44s input %6.2f MB  result %6zu  %9.2f ms/eval (best %8.2f)", c.name.c_str(), input.size() / 1e6,
-                items, total / repeats, best);
-    if (c.direct) std::printf("  direct best %8.2f ms  ratio %5.2f", direct_best, best / direct_best);
+    std::printf("%-44s input %6.2f MB  result %6zu  %8.2f ms/eval (best %7.2f, cpu %7.2f)", c.name.c_str(),
+                input.size() / 1e6, items, total / repeats, best, cpu_best);
+    if (c.direct) std::printf("  direct cpu %7.2f ms  ratio %4.2f", direct_cpu_best, cpu_best / direct_cpu_best);
     std::printf("  rss before eval %6.1f MB", bench::max_rss_kib(before) / 1024.0);
   });
   std::printf("  peak %6.1f MB%s\n", run.peak_mb, run.ok ? "" : "  (FAILED)");

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <string>
 #include <vector>
@@ -76,7 +77,7 @@ std::string_view element_name(const GumboElement& element, Tree& tree) {
   std::string name(source.data, source.length);
   for (char& c : name)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  return tree.unknown_names.emplace_back(std::move(name));
+  return tree.unknown_names.emplace_front(std::move(name));
 }
 
 struct Frame {
@@ -299,10 +300,14 @@ Attribute Node::attribute(std::size_t i) const {
 }
 
 std::optional<std::string_view> Node::attr(std::string_view name) const {
+  if (name.find('\0') != std::string_view::npos) return std::nullopt;  // no attribute name holds NUL
   std::size_t count = attribute_count();
   for (std::size_t i = 0; i < count; ++i) {
     const auto* a = static_cast<const GumboAttribute*>(record().gumbo->v.element.attributes.data[i]);
-    if (name == a->name) return std::string_view(a->value);
+    // gumbo's names end in NUL: compare without measuring them first.
+    if (std::strncmp(a->name, name.data(), name.size()) == 0 && a->name[name.size()] == '\0') {
+      return std::string_view(a->value);
+    }
   }
   return std::nullopt;
 }
