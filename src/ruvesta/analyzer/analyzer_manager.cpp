@@ -172,6 +172,7 @@ EngineResult<std::string> AnalyzerManager::get_string_nested(std::string_view ru
 
 EngineResult<std::string> AnalyzerManager::store_pass(std::string_view rule, const ContentView& content,
                                                       std::size_t depth) {
+  if (rule.find("@put:{") == std::string_view::npos) return std::string(rule);  // nothing to match
   return try_replace_all(rule_patterns().store_variable, rule,
                          [&](const regex::Captures& match) -> EngineResult<std::string> {
                            std::string key = group_text(match, 1);
@@ -184,6 +185,7 @@ EngineResult<std::string> AnalyzerManager::store_pass(std::string_view rule, con
 }
 
 EngineResult<std::string> AnalyzerManager::read_pass(std::string_view rule) const {
+  if (rule.find("@get:{") == std::string_view::npos) return std::string(rule);  // nothing to match
   return try_replace_all(rule_patterns().read_variable, rule,
                          [&](const regex::Captures& match) -> EngineResult<std::string> {
                            const std::string key = group_text(match, 1);
