@@ -481,61 +481,50 @@ Result<Content> TextReader::read_scalar_content(int next) {
   return value;
 }
 
-Result<Content> TextReader::read_content() {
-  struct Frame {
-    Content node;
-    Form form;
-  };
-  std::vector<Frame> open;
-  std::vector<std::string> keys;  // the key of the member being read, per open object
-  while (true) {
-    SCRIVLY_TRY(consume_pending_colon());
-    int next = skip_white_space();
-    if (next < 0) return err(error_at_next(kEofValue));
-    Content value;
-    bool have_value = false;
-    if (next == '[' || next == '{') {
-      SCRIVLY_TRY_ASSIGN(Form form, begin("any value", true, true));
-      open.push_back(Frame{form == Form::Array ? Content::array() : Content::object(), form});
-    } else {
-      SCRIVLY_TRY_ASSIGN(value, read_scalar_content(next));
-      have_value = true;
-    }
-    // Attach finished values and close finished containers until a new value is due.
-    while (true) {
-      if (have_value) {
-        if (open.empty()) return value;
-        Frame& top = open.back();
-        if (top.form == Form::Array) {
-          top.node.items.push_back(std::move(value));
-        } else {
-          top.node.members.emplace_back(std::move(keys.back()), std::move(value));
-          keys.pop_back();
-        }
-        have_value = false;
-      }
-      Frame& top = open.back();
-      if (top.form == Form::Array) {
-        SCRIVLY_TRY_ASSIGN(bool more, next_element());
-        if (more) break;
-      } else {
-        SCRIVLY_TRY_ASSIGN(auto member_key, next_key());
-        if (member_key) {
-          keys.emplace_back(*member_key);
-          break;
-        }
-      }
-      SCRIVLY_TRY(end(top.form, Unit{}));
-      value = std::move(top.node);
-      open.pop_back();
-      have_value = true;
+namespace {
+
+// How read_tree builds Content: members in order, repeats kept.
+struct ContentBuilder {
+  using Value = Content;
+  static Value array() { return Content::array(); }
+  static Value object() { return Content::object(); }
+  static Value scalar(Content&& scalar) { return std::move(scalar); }
+  static void append(Value& array, Value&& item) { array.items.push_back(std::move(item)); }
+  static void add_member(Value& object, std::string&& key, Value&& item) {
+    object.members.emplace_back(std::move(key), std::move(item));
+  }
+};
+
+// How read_tree builds a parsed value: of a repeated key the last value stays.
+struct ValueBuilder {
+  using Value = nlohmann::json;
+  static Value array() { return nlohmann::json::array(); }
+  static Value object() { return nlohmann::json::object(); }
+  static Value scalar(Content&& scalar) {
+    switch (scalar.kind) {
+      case Content::Kind::Bool: return scalar.boolean;
+      case Content::Kind::Unsigned: return scalar.unsigned_value;
+      case Content::Kind::Signed: return scalar.signed_value;
+      case Content::Kind::Float: return scalar.float_value;
+      case Content::Kind::String: return std::move(scalar.text);
+      default: return nullptr;
     }
   }
-}
+  static void append(Value& array, Value&& item) { array.push_back(std::move(item)); }
+  static void add_member(Value& object, std::string&& key, Value&& item) {
+    auto& members = object.get_ref<nlohmann::json::object_t&>();
+    auto [member, added] = members.try_emplace(std::move(key), std::move(item));
+    if (!added) member->second = std::move(item);
+  }
+};
 
-Result<nlohmann::json> TextReader::read_value() {
+}  // namespace
+
+template <class Builder>
+Result<typename Builder::Value> TextReader::read_tree() {
+  using Value = typename Builder::Value;
   struct Frame {
-    nlohmann::json node;
+    Value node;
     Form form;
     std::string key;  // of the member being read
   };
@@ -544,21 +533,14 @@ Result<nlohmann::json> TextReader::read_value() {
     SCRIVLY_TRY(consume_pending_colon());
     int next = skip_white_space();
     if (next < 0) return err(error_at_next(kEofValue));
-    nlohmann::json value;
+    Value value;
     bool have_value = false;
     if (next == '[' || next == '{') {
       SCRIVLY_TRY_ASSIGN(Form form, begin("any value", true, true));
-      open.push_back(Frame{form == Form::Array ? nlohmann::json::array() : nlohmann::json::object(), form, {}});
+      open.push_back(Frame{form == Form::Array ? Builder::array() : Builder::object(), form, {}});
     } else {
       SCRIVLY_TRY_ASSIGN(Content scalar, read_scalar_content(next));
-      switch (scalar.kind) {
-        case Content::Kind::Bool: value = scalar.boolean; break;
-        case Content::Kind::Unsigned: value = scalar.unsigned_value; break;
-        case Content::Kind::Signed: value = scalar.signed_value; break;
-        case Content::Kind::Float: value = scalar.float_value; break;
-        case Content::Kind::String: value = std::move(scalar.text); break;
-        default: break;  // null
-      }
+      value = Builder::scalar(std::move(scalar));
       have_value = true;
     }
     // Attach finished values and close finished containers until a new value is due.
@@ -566,14 +548,8 @@ Result<nlohmann::json> TextReader::read_value() {
       if (have_value) {
         if (open.empty()) return value;
         Frame& top = open.back();
-        if (top.form == Form::Array) {
-          top.node.push_back(std::move(value));
-        } else {
-          auto& members = top.node.get_ref<nlohmann::json::object_t&>();
-          auto [member, added] = members.try_emplace(std::move(top.key), std::move(value));
-          if (!added) member->second = std::move(value);  // of a repeated key the last value stays
-          top.key.clear();
-        }
+        if (top.form == Form::Array) Builder::append(top.node, std::move(value));
+        else Builder::add_member(top.node, std::move(top.key), std::move(value));
         have_value = false;
       }
       Frame& top = open.back();
@@ -594,6 +570,10 @@ Result<nlohmann::json> TextReader::read_value() {
     }
   }
 }
+
+Result<Content> TextReader::read_content() { return read_tree<ContentBuilder>(); }
+
+Result<nlohmann::json> TextReader::read_value() { return read_tree<ValueBuilder>(); }
 
 Result<std::size_t> TextReader::read_unit_variant(std::span<const std::string_view> names) {
   SCRIVLY_TRY(consume_pending_colon());

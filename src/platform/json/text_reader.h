@@ -70,6 +70,9 @@ class TextReader final : public Reader {
   // "invalid type" for the next value, consuming scalars to describe them.
   Error invalid_type_of_next(std::string_view expected);
   Result<Content> read_scalar_content(int next);
+  // The next value, containers walked without recursion, built by Builder (text_reader.cpp).
+  template <class Builder>
+  Result<typename Builder::Value> read_tree();
 
   std::string_view text_;
   std::size_t pos_ = 0;
