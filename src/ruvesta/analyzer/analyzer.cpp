@@ -11,7 +11,7 @@ std::vector<ListItem> html_items(MatchedElements matched) {
   std::vector<ListItem> items;
   items.reserve(matched.nodes.size());
   for (const html::Node& node : matched.nodes) {
-    if (html::reparses_unchanged(node)) items.emplace_back(html::outer_html(node), node, matched.document);
+    if (html::reparses_unchanged(node)) items.emplace_back(node, matched.document);
     else items.emplace_back(html::outer_html(node));
   }
   return items;

@@ -56,7 +56,7 @@ std::string joined_texts(const std::vector<ListItem>& items) {
 std::vector<ListItem> cut_at_markers(std::vector<ListItem> items) {
   if (items.empty()) return std::vector<ListItem>(1);  // one empty text
   const bool joints_hold = std::none_of(items.begin(), items.end() - 1, [](const ListItem& item) {
-    if (item.parsed().value) return false;
+    if (item.has_parsed_form()) return false;
     return !item.text().empty() && (item.text().back() == '_' || item.text().back() == 't');
   });
   if (!joints_hold) {

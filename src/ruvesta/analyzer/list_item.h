@@ -23,22 +23,25 @@ struct ParsedForm {
 };
 
 // One element cut out of a page by a list rule: its text, and its parsed form with the
-// document that holds it. The text of a JSON value is written when it is first asked for.
+// document that holds it. The text of an item with a parsed form is written when it is first
+// asked for.
 class ListItem {
  public:
   ListItem() : text_(std::string()) {}
   explicit ListItem(std::string text) : text_(std::move(text)) {}
-  ListItem(std::string text, html::Node element, std::shared_ptr<const html::Document> document);
+  ListItem(html::Node element, std::shared_ptr<const html::Document> document);
   explicit ListItem(std::shared_ptr<const nlohmann::json> value);
 
   const std::string& text() const;
   std::string take_text() &&;
   const ParsedForm& parsed() const { return parsed_; }
   bool has_parsed_form() const { return parsed_.element || parsed_.value; }
-  // Whether the text holds `marker`, without writing a value's text.
+  // Whether the text holds `marker`, without writing the text of a parsed form.
   bool contains(std::string_view marker) const;
 
  private:
+  std::string written_text() const;
+
   mutable std::optional<std::string> text_;
   ParsedForm parsed_;
   std::shared_ptr<const html::Document> document_;  // keeps parsed_.element valid
