@@ -57,18 +57,16 @@ EngineResult<std::vector<ListItem>> Analyzer::get_items(std::string_view rule) c
 
 EngineResult<Analyzer> parse_content(AnalyzerKind kind, const ContentView& content) {
   const ParsedForm* parsed = content.parsed();
-  switch (kind) {
-    case AnalyzerKind::JsonPath: {
-      if (parsed && parsed->value) return Analyzer(JsonPathAnalyzer(parsed->value));
-      SCRIVLY_TRY_ASSIGN(JsonPathAnalyzer json, JsonPathAnalyzer::parse(content.text()));
-      return Analyzer(std::move(json));
-    }
-    case AnalyzerKind::Html:
-      return Analyzer(HtmlAnalyzer(content.text(), parsed ? parsed->element : html::Node()));
-    case AnalyzerKind::Default:
-      break;
+  if (kind == AnalyzerKind::JsonPath) {
+    if (parsed && parsed->value) return Analyzer(JsonPathAnalyzer(parsed->value));
+    SCRIVLY_TRY_ASSIGN(JsonPathAnalyzer json, JsonPathAnalyzer::parse(content.text()));
+    return Analyzer(std::move(json));
   }
-  return Analyzer(DefaultAnalyzer(content.text(), parsed ? parsed->element : html::Node()));
+  // An element read in place needs no text: it is written only when a rule asks for it.
+  const html::Node element = parsed ? parsed->element : html::Node();
+  const std::string_view text = element ? std::string_view() : content.text();
+  if (kind == AnalyzerKind::Html) return Analyzer(HtmlAnalyzer(text, element));
+  return Analyzer(DefaultAnalyzer(text, element));
 }
 
 }  // namespace scrivly::ruvesta

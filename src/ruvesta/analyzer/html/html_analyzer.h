@@ -29,8 +29,8 @@ struct MatchedElements {
 class HtmlAnalyzer {
  public:
   // Views `content`, which must outlive the analyzer. `element`, when given, is an element
-  // whose outer HTML is `content` and which reparses unchanged; its document must outlive the
-  // analyzer too.
+  // that reparses unchanged, read in place of its outer HTML (`content` is then not read); its
+  // document must outlive the analyzer.
   explicit HtmlAnalyzer(std::string_view content, html::Node element = {}) : content_(content), element_(element) {}
 
   // The values of get_string_list joined with two spaces.
