@@ -312,6 +312,14 @@ std::optional<std::string_view> Node::attr(std::string_view name) const {
   return std::nullopt;
 }
 
+bool Node::attribute_holds(const char* word) const {
+  for (std::size_t i = 0, count = attribute_count(); i < count; ++i) {
+    const auto* a = static_cast<const GumboAttribute*>(record().gumbo->v.element.attributes.data[i]);
+    if (std::strstr(a->name, word) || std::strstr(a->value, word)) return true;
+  }
+  return false;
+}
+
 Node Node::first_element_child() const {
   Node child = first_child();
   if (child && !child.is_element()) child = child.next_element_sibling();

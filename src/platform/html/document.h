@@ -56,6 +56,8 @@ class Node {
   std::optional<std::string_view> attr(std::string_view name) const;
   std::size_t attribute_count() const;
   Attribute attribute(std::size_t i) const;
+  // Whether the name or the value of an attribute holds the NUL-terminated `word`.
+  bool attribute_holds(const char* word) const;
 
   Node parent() const { return at(record().parent); }
   Node first_child() const { return at(record().first_child); }

@@ -143,17 +143,14 @@ void append_outer_html(Node node, std::string& out) {
 
 bool outer_html_contains_word(Node node, std::string_view word) {
   auto holds = [word](std::string_view text) { return text.find(word) != std::string_view::npos; };
+  const std::string terminated(word);  // for the attributes, held as C strings
   const Tree& tree = node.tree();
   std::string run;
   for (std::uint32_t i = node.index(), end = node.subtree_end(); i < end; ++i) {
     const Node n(&tree, i);
     switch (n.kind()) {
       case NodeKind::Element:
-        if (holds(n.name())) return true;
-        for (std::size_t k = 0, count = n.attribute_count(); k < count; ++k) {
-          const Attribute attribute = n.attribute(k);
-          if (holds(attribute.name) || holds(attribute.value)) return true;
-        }
+        if (holds(n.name()) || n.attribute_holds(terminated.c_str())) return true;
         break;
       case NodeKind::Text: {
         const Node previous = n.previous_sibling();
