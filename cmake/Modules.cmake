@@ -48,7 +48,7 @@ function(scrivly_test)
   target_include_directories(${ARG_NAME} PRIVATE "${CMAKE_SOURCE_DIR}/src" "${CMAKE_SOURCE_DIR}/tests")
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
   gtest_discover_tests(${ARG_NAME} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "SCRIVLY_SOURCE_DIR=${CMAKE_SOURCE_DIR};SCRIVLY_BINARY_DIR=${CMAKE_BINARY_DIR}")
+    PROPERTIES ENVIRONMENT "SCRIVLY_SOURCE_DIR=${CMAKE_SOURCE_DIR};SCRIVLY_BINARY_DIR=${CMAKE_BINARY_DIR};SCRIVLY_CHECK_ITEM_READING=1")
 endfunction()
 
 # scrivly_bench(NAME name [DEPS target...]) — a benchmark program, run by scripts/bench.

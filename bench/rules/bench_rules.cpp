@@ -1,15 +1,24 @@
 // Rule evaluation on page sizes met in practice: a large table of contents, a long chapter, a
 // large JSON answer. Each case runs in a child process so that its peak memory is its own.
+// The list cases with per-item rules stand beside the same extraction made directly with the
+// same libraries (parse, select, read), the floor the rule path is measured against.
 //
 //   bench_rules [repeats]     (default 5)
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/css/selector.h"
+#include "platform/html/document.h"
+#include "platform/html/text.h"
+#include "platform/json/json.h"
+#include "platform/jsonpath/jsonpath.h"
 #include "ruvesta/analyzer/analyzer_manager.h"
 #include "support/child_process.h"
 
@@ -66,24 +75,80 @@ struct Case {
   std::function<std::string()> make_input;
   // Runs one evaluation; returns the number of items, or of bytes for one text (printed as "result").
   std::function<std::size_t(AnalyzerManager&, const std::string&)> evaluate;
+  // The same extraction made directly, timed beside it in the same process; may be empty.
+  std::function<std::size_t(const std::string&)> direct = {};
 };
 
 std::size_t list_with_items(AnalyzerManager& m, const std::string& page, const std::string& list_rule,
                             const std::string& name_rule, const std::string& url_rule) {
-  auto items = m.get_string_list(list_rule, page);
+  auto items = m.get_item_list(list_rule, page);
   if (!items) {
     std::fprintf(stderr, "list rule failed: %s\n", items.error().debug().c_str());
     std::exit(1);
   }
   std::size_t filled = 0;
-  for (const std::string& item : *items) {
-    auto name = m.get_string(name_rule, item);
-    auto url = m.get_string(url_rule, item);
+  for (const scrivly::ruvesta::ListItem& item : *items) {
+    auto name = m.get_string(name_rule, scrivly::ruvesta::ContentView(item));
+    auto url = m.get_string(url_rule, scrivly::ruvesta::ContentView(item));
     if (name && url && !name->empty() && !url->empty()) ++filled;
   }
   return filled;
 }
 
+// The table of contents read directly: each item's first link, its text and its href.
+std::size_t toc_direct(const std::string& page) {
+  const auto document = scrivly::html::Document::parse(page);
+  const auto selector = scrivly::css::compile(".listmain dd").value();
+  std::size_t filled = 0;
+  for (const scrivly::html::Node item : scrivly::css::select(document.document_node(), selector)) {
+    for (std::uint32_t i = item.index() + 1; i < item.subtree_end(); ++i) {
+      const scrivly::html::Node link = document.node(i);
+      if (!link.is_element() || link.name() != "a") continue;
+      const std::string name = scrivly::html::text_content(link);
+      const std::string url(link.attr("href").value_or(""));
+      if (!name.empty() && !url.empty()) ++filled;
+      break;
+    }
+  }
+  return filled;
+}
+
+// The JSON answer read directly: each record's name and url.
+std::size_t json_direct(const std::string& text) {
+  const auto value = scrivly::json::parse_value(text).value();
+  const auto path = scrivly::jsonpath::JsonPath::parse("$.data.list").value();
+  std::size_t filled = 0;
+  for (const nlohmann::json* list : path.select(value)) {
+    for (const nlohmann::json& record : *list) {
+      const std::string name = record.at("name").get<std::string>();
+      const std::string url = record.at("url").get<std::string>();
+      if (!name.empty() && !url.empty()) ++filled;
+    }
+  }
+  return filled;
+}
+
+template <class F>
+double milliseconds(F&& f) {
+  const auto start = std::chrono::steady_clock::now();
+  f();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The processor time of one run: on a shared machine it moves less with the load than the
+// time on the clock.
+template <class F>
+double cpu_milliseconds(F&& f) {
+  timespec start{}, end{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &start);
+  f();
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &end);
+  return (end.tv_sec - start.tv_sec) * 1e3 + (end.tv_nsec - start.tv_nsec) / 1e6;
+}
+
+// Mean and best of the repeats; with a direct extraction, its runs alternate with the rule's so
+// that both meet the same load of the machine, and the ratio of the best processor times is
+// printed.
 void run_case(const Case& c, int repeats) {
   const bench::ChildRun run = bench::run_in_child([&] {
     const std::string input = c.make_input();
@@ -91,12 +156,20 @@ void run_case(const Case& c, int repeats) {
     rusage before{};
     getrusage(RUSAGE_SELF, &before);
     std::size_t items = c.evaluate(manager, input);  // warm-up
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < repeats; ++i) items = c.evaluate(manager, input);
-    const double ms =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / repeats;
-    std::printf("%-44s input %6.2f MB  result %6zu  %9.2f ms/eval  rss before eval %6.1f MB", c.name.c_str(),
-                input.size() / 1e6, items, ms, bench::max_rss_kib(before) / 1024.0);
+    if (c.direct) c.direct(input);
+    double total = 0, best = 1e300, cpu_best = 1e300, direct_cpu_best = 1e300;
+    for (int i = 0; i < repeats; ++i) {
+      double cpu = 0;
+      const double ms = milliseconds([&] { cpu = cpu_milliseconds([&] { items = c.evaluate(manager, input); }); });
+      total += ms;
+      best = std::min(best, ms);
+      cpu_best = std::min(cpu_best, cpu);
+      if (c.direct) direct_cpu_best = std::min(direct_cpu_best, cpu_milliseconds([&] { c.direct(input); }));
+    }
+    std::printf("%-44s input %6.2f MB  result %6zu  %8.2f ms/eval (best %7.2f, cpu %7.2f)", c.name.c_str(),
+                input.size() / 1e6, items, total / repeats, best, cpu_best);
+    if (c.direct) std::printf("  direct cpu %7.2f ms  ratio %4.2f", direct_cpu_best, cpu_best / direct_cpu_best);
+    std::printf("  rss before eval %6.1f MB", bench::max_rss_kib(before) / 1024.0);
   });
   std::printf("  peak %6.1f MB%s\n", run.peak_mb, run.ok ? "" : "  (FAILED)");
 }
@@ -114,7 +187,8 @@ int main(int argc, char** argv) {
        toc_page,
        [](AnalyzerManager& m, const std::string& page) {
          return list_with_items(m, page, "class.listmain@tag.dd", "tag.a@text", "tag.a@href");
-       }},
+       },
+       toc_direct},
       {"toc 10k links: @css: list rule",
        toc_page,
        [](AnalyzerManager& m, const std::string& page) { return m.get_string_list("@css:.listmain dd", page)->size(); }},
@@ -122,7 +196,8 @@ int main(int argc, char** argv) {
        toc_page,
        [](AnalyzerManager& m, const std::string& page) {
          return list_with_items(m, page, "@css:.listmain dd", "@css:a@text", "@css:a@href");
-       }},
+       },
+       toc_direct},
       {"chapter 300 KB: html keyword",
        chapter_page,
        [](AnalyzerManager& m, const std::string& page) { return m.get_string("id.content@html", page)->size(); }},
@@ -133,7 +208,8 @@ int main(int argc, char** argv) {
        json_answer,
        [](AnalyzerManager& m, const std::string& text) {
          return list_with_items(m, text, "$.data.list", "$.name", "$.url");
-       }},
+       },
+       json_direct},
   };
   for (const Case& c : cases) run_case(c, repeats);
   return 0;

@@ -2,7 +2,9 @@
 
 #include <gumbo.h>
 
+#include <array>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <string>
 #include <vector>
@@ -75,7 +77,7 @@ std::string_view element_name(const GumboElement& element, Tree& tree) {
   std::string name(source.data, source.length);
   for (char& c : name)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  return tree.unknown_names.emplace_back(std::move(name));
+  return tree.unknown_names.emplace_front(std::move(name));
 }
 
 struct Frame {
@@ -167,8 +169,9 @@ void flatten_for_destroy(const Tree& tree, GumboOutput& output) {
 
 struct Document::Parsed {
   GumboOptions options{};
-  GumboOutput* output = nullptr;
+  GumboOutput* output = nullptr;  // null for a reparsed_element view
   Tree tree;
+  std::array<GumboNode, 3> wrappers{};  // a view's html, head and body: elements without attributes
 
   Parsed() = default;
   Parsed(const Parsed&) = delete;
@@ -208,6 +211,71 @@ Document Document::parse_fragment(std::string_view html, const ParseOptions& opt
   return Document(parse_text(html, true, options));
 }
 
+// A view of `element`'s subtree under wrapper elements (html, or html with head and body),
+// reading everything else from the element's own tree.
+Document Document::view_of(Node element, bool as_document) {
+  auto parsed = std::make_unique<Parsed>();
+  constexpr std::array<GumboTag, 3> kTags = {GUMBO_TAG_HTML, GUMBO_TAG_HEAD, GUMBO_TAG_BODY};
+  constexpr std::array<std::string_view, 3> kNames = {"html", "head", "body"};
+  for (std::size_t i = 0; i < kTags.size(); ++i) {
+    parsed->wrappers[i].type = GUMBO_NODE_ELEMENT;
+    parsed->wrappers[i].v.element.tag = kTags[i];
+    parsed->wrappers[i].v.element.tag_namespace = GUMBO_NAMESPACE_HTML;
+  }
+  const std::uint32_t first = element.index();
+  const std::uint32_t copied = element.subtree_end() - first;
+  const std::uint32_t at = as_document ? 4 : 2;  // where the copy starts
+  const std::uint32_t size = at + copied;
+  std::vector<NodeRecord>& nodes = parsed->tree.nodes;
+  nodes.resize(at);
+  auto wrapper = [&](std::uint32_t index, std::size_t which, std::uint32_t parent, std::uint32_t end) {
+    NodeRecord& r = nodes[index];
+    r.gumbo = &parsed->wrappers[which];
+    r.name = kNames[which];
+    r.parent = parent;
+    r.subtree_end = end;
+    r.element_index = r.element_index_from_end = 1;
+    return &r;
+  };
+  nodes[0].kind = NodeKind::Document;
+  nodes[0].first_child = nodes[0].last_child = 1;
+  nodes[0].subtree_end = size;
+  NodeRecord* html = wrapper(1, 0, 0, size);
+  if (as_document) {
+    NodeRecord* head = wrapper(2, 1, 1, 3);
+    NodeRecord* body = wrapper(3, 2, 1, size);
+    html->first_child = 2;
+    html->last_child = 3;
+    head->next_sibling = head->next_element = 3;
+    head->element_index_from_end = 2;
+    body->previous_sibling = body->previous_element = 2;
+    body->element_index = 2;
+    body->first_child = body->last_child = at;
+  } else {
+    html->first_child = html->last_child = at;
+  }
+  const std::vector<NodeRecord>& source = element.tree().nodes;
+  nodes.insert(nodes.end(), source.begin() + first, source.begin() + first + copied);
+  for (std::uint32_t i = at; i < size; ++i) {
+    NodeRecord& r = nodes[i];
+    for (std::uint32_t* link : {&r.parent, &r.first_child, &r.last_child, &r.previous_sibling, &r.next_sibling,
+                                &r.previous_element, &r.next_element, &r.subtree_end}) {
+      if (*link != kNoNode) *link = *link - first + at;
+    }
+  }
+  NodeRecord& root = nodes[at];
+  root.parent = at - 1;
+  root.previous_sibling = root.next_sibling = root.previous_element = root.next_element = kNoNode;
+  root.element_index = root.element_index_from_end = 1;
+  parsed->tree.root = 1;
+  parsed->tree.quirks = as_document;  // a text without a doctype parses in quirks mode; a fragment never
+  return Document(std::move(parsed));
+}
+
+Document Document::reparsed_element(Node element) { return view_of(element, true); }
+
+Document Document::reparsed_fragment(Node element) { return view_of(element, false); }
+
 std::string_view Node::text() const {
   const NodeRecord& r = record();
   if (r.kind != NodeKind::Text && r.kind != NodeKind::Comment) return {};
@@ -232,12 +300,24 @@ Attribute Node::attribute(std::size_t i) const {
 }
 
 std::optional<std::string_view> Node::attr(std::string_view name) const {
+  if (name.find('\0') != std::string_view::npos) return std::nullopt;  // no attribute name holds NUL
   std::size_t count = attribute_count();
   for (std::size_t i = 0; i < count; ++i) {
     const auto* a = static_cast<const GumboAttribute*>(record().gumbo->v.element.attributes.data[i]);
-    if (name == a->name) return std::string_view(a->value);
+    // gumbo's names end in NUL: compare without measuring them first.
+    if (std::strncmp(a->name, name.data(), name.size()) == 0 && a->name[name.size()] == '\0') {
+      return std::string_view(a->value);
+    }
   }
   return std::nullopt;
+}
+
+bool Node::attribute_holds(const char* word) const {
+  for (std::size_t i = 0, count = attribute_count(); i < count; ++i) {
+    const auto* a = static_cast<const GumboAttribute*>(record().gumbo->v.element.attributes.data[i]);
+    if (std::strstr(a->name, word) || std::strstr(a->value, word)) return true;
+  }
+  return false;
 }
 
 Node Node::first_element_child() const {

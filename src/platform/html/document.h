@@ -56,6 +56,8 @@ class Node {
   std::optional<std::string_view> attr(std::string_view name) const;
   std::size_t attribute_count() const;
   Attribute attribute(std::size_t i) const;
+  // Whether the name or the value of an attribute holds the NUL-terminated `word`.
+  bool attribute_holds(const char* word) const;
 
   Node parent() const { return at(record().parent); }
   Node first_child() const { return at(record().first_child); }
@@ -92,6 +94,14 @@ class Document {
   // children are the fragment's top-level nodes; html/head/body, table-part and frame tags are
   // ignored as in a body.
   static Document parse_fragment(std::string_view html, const ParseOptions& options = {});
+  // The document that parsing outer_html(element) would give, for an element whose subtree
+  // reparses_unchanged (element_view.h): document, html, an empty head, body holding a copy of
+  // the element's subtree; quirks mode, as for any text without a doctype. No parsing: the
+  // nodes read names, texts and attributes from the element's document, which must outlive it.
+  static Document reparsed_element(Node element);
+  // Likewise the fragment that parsing outer_html(element) in a body gives: root() is the html
+  // wrapper whose one child is a copy of the element's subtree.
+  static Document reparsed_fragment(Node element);
 
   Document(Document&&) noexcept;
   Document& operator=(Document&&) noexcept;
@@ -107,6 +117,7 @@ class Document {
  private:
   struct Parsed;
   explicit Document(std::unique_ptr<Parsed> parsed);
+  static Document view_of(Node element, bool as_document);
   static std::unique_ptr<Parsed> parse_text(std::string_view html, bool fragment, const ParseOptions& options);
 
   std::unique_ptr<Parsed> parsed_;

@@ -141,6 +141,35 @@ void append_outer_html(Node node, std::string& out) {
   if (node.is_element()) append_end_tag(node, out);
 }
 
+bool outer_html_contains_word(Node node, std::string_view word) {
+  auto holds = [word](std::string_view text) { return text.find(word) != std::string_view::npos; };
+  const std::string terminated(word);  // for the attributes, held as C strings
+  const Tree& tree = node.tree();
+  std::string run;
+  for (std::uint32_t i = node.index(), end = node.subtree_end(); i < end; ++i) {
+    const Node n(&tree, i);
+    switch (n.kind()) {
+      case NodeKind::Element:
+        if (holds(n.name()) || n.attribute_holds(terminated.c_str())) return true;
+        break;
+      case NodeKind::Text: {
+        const Node previous = n.previous_sibling();
+        if (previous && previous.is_text() && i != node.index()) break;  // searched with its run
+        run.assign(n.text());
+        for (Node next = n.next_sibling(); next && next.is_text() && i != node.index(); next = next.next_sibling())
+          run.append(next.text());
+        if (holds(run)) return true;
+        break;
+      }
+      case NodeKind::Comment:
+        if (holds(n.text())) return true;
+        break;
+      case NodeKind::Document: break;
+    }
+  }
+  return false;
+}
+
 std::string outer_html(Node node) {
   std::string out;
   append_outer_html(node, out);

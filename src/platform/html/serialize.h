@@ -6,6 +6,7 @@
 // Iterative: any depth of nesting is serialised without recursion.
 
 #include <string>
+#include <string_view>
 
 #include "platform/html/document.h"
 
@@ -18,6 +19,12 @@ std::string outer_html(Node node);
 std::string inner_html(Node node);
 
 void append_outer_html(Node node, std::string& out);
+
+// Whether outer_html(node) holds `word`, a text of ASCII letters, digits and underscores with at
+// least one underscore, found without writing it: escapes (&amp; ...) and markup never make or
+// break such a word, so it stands in a tag or attribute name, an attribute value, a comment, or
+// a run of adjacent texts.
+bool outer_html_contains_word(Node node, std::string_view word);
 void append_inner_html(Node node, std::string& out);
 
 }  // namespace scrivly::html

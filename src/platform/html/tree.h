@@ -4,7 +4,7 @@
 // in loops, never recursion, so the depth of a tree costs no stack.
 
 #include <cstdint>
-#include <deque>
+#include <forward_list>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -57,8 +57,9 @@ class Tree {
   // Built on first use (only type-position selectors need it); safe from several threads.
   const std::vector<TypePosition>& type_positions() const;
 
-  // Names of elements gumbo does not know, lower-cased; NodeRecord::name points into them.
-  std::deque<std::string> unknown_names;
+  // Names of elements gumbo does not know, lower-cased; NodeRecord::name points into them. (A
+  // list: it allocates nothing while empty, as in most trees and every element view.)
+  std::forward_list<std::string> unknown_names;
 
  private:
   mutable std::once_flag type_positions_once_;

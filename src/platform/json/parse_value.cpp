@@ -4,9 +4,9 @@ namespace scrivly::json {
 
 Result<nlohmann::json> parse_value(std::string_view text) {
   TextReader reader(text);
-  SCRIVLY_TRY_ASSIGN(Content content, reader.read_content());
+  SCRIVLY_TRY_ASSIGN(nlohmann::json value, reader.read_value());
   SCRIVLY_TRY(reader.finish());
-  return value_from_content(content);
+  return value;
 }
 
 }  // namespace scrivly::json

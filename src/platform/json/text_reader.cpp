@@ -481,24 +481,66 @@ Result<Content> TextReader::read_scalar_content(int next) {
   return value;
 }
 
-Result<Content> TextReader::read_content() {
+namespace {
+
+// How read_tree builds Content: members in order, repeats kept.
+struct ContentBuilder {
+  using Value = Content;
+  static Value array() { return Content::array(); }
+  static Value object() { return Content::object(); }
+  static Value scalar(Content&& scalar) { return std::move(scalar); }
+  static void append(Value& array, Value&& item) { array.items.push_back(std::move(item)); }
+  static void add_member(Value& object, std::string&& key, Value&& item) {
+    object.members.emplace_back(std::move(key), std::move(item));
+  }
+};
+
+// How read_tree builds a parsed value: of a repeated key the last value stays.
+struct ValueBuilder {
+  using Value = nlohmann::json;
+  static Value array() { return nlohmann::json::array(); }
+  static Value object() { return nlohmann::json::object(); }
+  static Value scalar(Content&& scalar) {
+    switch (scalar.kind) {
+      case Content::Kind::Bool: return scalar.boolean;
+      case Content::Kind::Unsigned: return scalar.unsigned_value;
+      case Content::Kind::Signed: return scalar.signed_value;
+      case Content::Kind::Float: return scalar.float_value;
+      case Content::Kind::String: return std::move(scalar.text);
+      default: return nullptr;
+    }
+  }
+  static void append(Value& array, Value&& item) { array.push_back(std::move(item)); }
+  static void add_member(Value& object, std::string&& key, Value&& item) {
+    auto& members = object.get_ref<nlohmann::json::object_t&>();
+    auto [member, added] = members.try_emplace(std::move(key), std::move(item));
+    if (!added) member->second = std::move(item);
+  }
+};
+
+}  // namespace
+
+template <class Builder>
+Result<typename Builder::Value> TextReader::read_tree() {
+  using Value = typename Builder::Value;
   struct Frame {
-    Content node;
+    Value node;
     Form form;
+    std::string key;  // of the member being read
   };
   std::vector<Frame> open;
-  std::vector<std::string> keys;  // the key of the member being read, per open object
   while (true) {
     SCRIVLY_TRY(consume_pending_colon());
     int next = skip_white_space();
     if (next < 0) return err(error_at_next(kEofValue));
-    Content value;
+    Value value;
     bool have_value = false;
     if (next == '[' || next == '{') {
       SCRIVLY_TRY_ASSIGN(Form form, begin("any value", true, true));
-      open.push_back(Frame{form == Form::Array ? Content::array() : Content::object(), form});
+      open.push_back(Frame{form == Form::Array ? Builder::array() : Builder::object(), form, {}});
     } else {
-      SCRIVLY_TRY_ASSIGN(value, read_scalar_content(next));
+      SCRIVLY_TRY_ASSIGN(Content scalar, read_scalar_content(next));
+      value = Builder::scalar(std::move(scalar));
       have_value = true;
     }
     // Attach finished values and close finished containers until a new value is due.
@@ -506,12 +548,8 @@ Result<Content> TextReader::read_content() {
       if (have_value) {
         if (open.empty()) return value;
         Frame& top = open.back();
-        if (top.form == Form::Array) {
-          top.node.items.push_back(std::move(value));
-        } else {
-          top.node.members.emplace_back(std::move(keys.back()), std::move(value));
-          keys.pop_back();
-        }
+        if (top.form == Form::Array) Builder::append(top.node, std::move(value));
+        else Builder::add_member(top.node, std::move(top.key), std::move(value));
         have_value = false;
       }
       Frame& top = open.back();
@@ -521,7 +559,7 @@ Result<Content> TextReader::read_content() {
       } else {
         SCRIVLY_TRY_ASSIGN(auto member_key, next_key());
         if (member_key) {
-          keys.emplace_back(*member_key);
+          top.key.assign(*member_key);
           break;
         }
       }
@@ -532,6 +570,10 @@ Result<Content> TextReader::read_content() {
     }
   }
 }
+
+Result<Content> TextReader::read_content() { return read_tree<ContentBuilder>(); }
+
+Result<nlohmann::json> TextReader::read_value() { return read_tree<ValueBuilder>(); }
 
 Result<std::size_t> TextReader::read_unit_variant(std::span<const std::string_view> names) {
   SCRIVLY_TRY(consume_pending_colon());

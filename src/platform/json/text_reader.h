@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/json/reader.h"
 
 namespace scrivly::json {
@@ -29,6 +31,9 @@ class TextReader final : public Reader {
   Result<bool> take_null() override;
   Status skip() override;
   Result<Content> read_content() override;
+  // The next value straight as a parsed value (of a repeated key the last value stays), with
+  // the checks and errors of read_content.
+  Result<nlohmann::json> read_value();
   Result<std::size_t> read_unit_variant(std::span<const std::string_view> names) override;
 
   Result<Form> begin(std::string_view expected, bool object_allowed, bool array_allowed) override;
@@ -65,6 +70,9 @@ class TextReader final : public Reader {
   // "invalid type" for the next value, consuming scalars to describe them.
   Error invalid_type_of_next(std::string_view expected);
   Result<Content> read_scalar_content(int next);
+  // The next value, containers walked without recursion, built by Builder (text_reader.cpp).
+  template <class Builder>
+  Result<typename Builder::Value> read_tree();
 
   std::string_view text_;
   std::size_t pos_ = 0;

@@ -1,6 +1,32 @@
 #include "ruvesta/analyzer/analyzer.h"
 
+#include "platform/html/reparse_check.h"
+#include "platform/html/serialize.h"
+
 namespace scrivly::ruvesta {
+
+namespace {
+
+std::vector<ListItem> html_items(MatchedElements matched) {
+  std::vector<ListItem> items;
+  items.reserve(matched.nodes.size());
+  for (const html::Node& node : matched.nodes) {
+    if (html::reparses_unchanged(node)) items.emplace_back(node, matched.document);
+    else items.emplace_back(html::outer_html(node));
+  }
+  return items;
+}
+
+std::vector<ListItem> json_items(const JsonPathAnalyzer& analyzer, const std::vector<const nlohmann::json*>& values) {
+  std::vector<ListItem> items;
+  items.reserve(values.size());
+  for (const nlohmann::json* value : values) {
+    items.emplace_back(std::shared_ptr<const nlohmann::json>(analyzer.shared_content(), value));
+  }
+  return items;
+}
+
+}  // namespace
 
 EngineResult<std::string> Analyzer::get_string(std::string_view rule) const {
   return std::visit([&](const auto& a) { return a.get_string(rule); }, impl_);
@@ -15,18 +41,32 @@ EngineResult<std::vector<std::string>> Analyzer::get_elements(std::string_view r
   return std::visit([&](const auto& a) { return a.get_elements(rule); }, impl_);
 }
 
-EngineResult<Analyzer> parse_content(AnalyzerKind kind, std::string_view content) {
-  switch (kind) {
-    case AnalyzerKind::JsonPath: {
-      SCRIVLY_TRY_ASSIGN(JsonPathAnalyzer json, JsonPathAnalyzer::parse(content));
-      return Analyzer(std::move(json));
-    }
-    case AnalyzerKind::Html:
-      return Analyzer(HtmlAnalyzer(content));
-    case AnalyzerKind::Default:
-      break;
+EngineResult<std::vector<ListItem>> Analyzer::get_items(std::string_view rule) const {
+  return std::visit(
+      [&](const auto& a) -> EngineResult<std::vector<ListItem>> {
+        if constexpr (std::is_same_v<std::decay_t<decltype(a)>, JsonPathAnalyzer>) {
+          SCRIVLY_TRY_ASSIGN(const std::vector<const nlohmann::json*> values, a.select_elements(rule));
+          return json_items(a, values);
+        } else {
+          SCRIVLY_TRY_ASSIGN(MatchedElements matched, a.select_elements(rule));
+          return html_items(std::move(matched));
+        }
+      },
+      impl_);
+}
+
+EngineResult<Analyzer> parse_content(AnalyzerKind kind, const ContentView& content) {
+  const ParsedForm* parsed = content.parsed();
+  if (kind == AnalyzerKind::JsonPath) {
+    if (parsed && parsed->value) return Analyzer(JsonPathAnalyzer(parsed->value));
+    SCRIVLY_TRY_ASSIGN(JsonPathAnalyzer json, JsonPathAnalyzer::parse(content.text()));
+    return Analyzer(std::move(json));
   }
-  return Analyzer(DefaultAnalyzer(content));
+  // An element read in place needs no text: it is written only when a rule asks for it.
+  const html::Node element = parsed ? parsed->element : html::Node();
+  const std::string_view text = element ? std::string_view() : content.text();
+  if (kind == AnalyzerKind::Html) return Analyzer(HtmlAnalyzer(text, element));
+  return Analyzer(DefaultAnalyzer(text, element));
 }
 
 }  // namespace scrivly::ruvesta

@@ -10,6 +10,7 @@
 #include "ruvesta/analyzer/default/default_analyzer.h"
 #include "ruvesta/analyzer/html/html_analyzer.h"
 #include "ruvesta/analyzer/json/json_path_analyzer.h"
+#include "ruvesta/analyzer/list_item.h"
 #include "ruvesta/error/book_source_error.h"
 
 namespace scrivly::ruvesta {
@@ -27,13 +28,16 @@ class Analyzer {
   EngineResult<std::vector<std::string>> get_string_list(std::string_view rule) const;
   // Each matched element in the content's own notation (HTML, or compact JSON).
   EngineResult<std::vector<std::string>> get_elements(std::string_view rule) const;
+  // The same texts, each with its parsed form.
+  EngineResult<std::vector<ListItem>> get_items(std::string_view rule) const;
 
  private:
   std::variant<JsonPathAnalyzer, HtmlAnalyzer, DefaultAnalyzer> impl_;  // in AnalyzerKind order
 };
 
-// The analyzer of `kind` over `content`: JSON is read now (Json on failure); HTML is read by
-// each operation. Html and Default analyzers view `content`, which must outlive them.
-EngineResult<Analyzer> parse_content(AnalyzerKind kind, std::string_view content);
+// The analyzer of `kind` over `content`: JSON is read now (Json on failure) unless its value is
+// known; HTML is read by each operation, in place when its element is known. Html and Default
+// analyzers view the content, which must outlive them.
+EngineResult<Analyzer> parse_content(AnalyzerKind kind, const ContentView& content);
 
 }  // namespace scrivly::ruvesta

@@ -1,5 +1,10 @@
 #include "ruvesta/analyzer/analyzer_manager.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+
 #include "ruvesta/analyzer/analyzer.h"
 #include "ruvesta/analyzer/json/json_value_to_string.h"
 #include "ruvesta/analyzer/rule_patterns.h"
@@ -29,7 +34,57 @@ bool is_template(std::string_view rule) {
   return open != std::string_view::npos && close != std::string_view::npos && open < close;
 }
 
+ItemReading default_item_reading() {
+  const char* check = std::getenv("SCRIVLY_CHECK_ITEM_READING");
+  return check && *check && std::string_view(check) != "0" ? ItemReading::Both : ItemReading::Parsed;
+}
+
+std::string joined_texts(const std::vector<ListItem>& items) {
+  std::string joined;
+  for (std::size_t k = 0; k < items.size(); ++k) {
+    if (k > 0) joined += kListSplitMarker;
+    joined += items[k].text();
+  }
+  return joined;
+}
+
+// The items joined with the marker and cut at every marker again. A match of the marker can only
+// reach across a joint from a text that ends in one of its proper prefixes that it also ends
+// with ("_______split" and shorter), so in '_' or 't'; HTML elements end in '>', compact JSON in
+// '"', ']', '}', a digit, "true", "false" or "null". Without such texts the cut gives each item
+// back whole, with its parsed form, unless it holds the marker itself.
+std::vector<ListItem> cut_at_markers(std::vector<ListItem> items) {
+  if (items.empty()) return std::vector<ListItem>(1);  // one empty text
+  const bool joints_hold = std::none_of(items.begin(), items.end() - 1, [](const ListItem& item) {
+    if (item.has_parsed_form()) return false;
+    return !item.text().empty() && (item.text().back() == '_' || item.text().back() == 't');
+  });
+  if (!joints_hold) {
+    const std::string joined = joined_texts(items);
+    items.clear();
+    for (std::string_view piece : split_all(joined, kListSplitMarker)) items.emplace_back(std::string(piece));
+    return items;
+  }
+  std::vector<ListItem> pieces;
+  pieces.reserve(items.size());
+  for (ListItem& item : items) {
+    if (!item.contains(kListSplitMarker)) {
+      pieces.push_back(std::move(item));
+      continue;
+    }
+    for (std::string_view piece : split_all(item.text(), kListSplitMarker)) pieces.emplace_back(std::string(piece));
+  }
+  return pieces;
+}
+
+std::string outcome_text(const EngineResult<std::string>& result) {
+  return result ? "ok: " + *result : "error: " + result.error().debug();
+}
+
 }  // namespace
+
+AnalyzerManager::AnalyzerManager(std::vector<AnalyzerEntry> analyzers)
+    : analyzers_(std::move(analyzers)), item_reading_(default_item_reading()) {}
 
 EngineResult<AnalyzerManager> AnalyzerManager::create() {
   std::vector<AnalyzerEntry> entries;
@@ -71,12 +126,39 @@ EngineResult<std::vector<RuleStep>> AnalyzerManager::split_rule(std::string_view
   return steps;
 }
 
-EngineResult<std::string> AnalyzerManager::get_string(std::string_view rule, std::string_view content,
+EngineResult<std::string> AnalyzerManager::get_string(std::string_view rule, const ContentView& content,
                                                       std::optional<nlohmann::json> variables) {
-  return get_string_nested(rule, content, variables ? &*variables : nullptr, 0);
+  const nlohmann::json* values = variables ? &*variables : nullptr;
+  if (content.parsed() == nullptr) return get_string_nested(rule, content, values, 0);
+  switch (item_reading_) {
+    case ItemReading::Parsed: return get_string_nested(rule, content, values, 0);
+    case ItemReading::Text: return get_string_nested(rule, content.text(), values, 0);
+    case ItemReading::Both: break;
+  }
+  return get_string_both_ways(rule, content, values);
 }
 
-EngineResult<std::string> AnalyzerManager::get_string_nested(std::string_view rule, std::string_view content,
+EngineResult<std::string> AnalyzerManager::get_string_both_ways(std::string_view rule, const ContentView& content,
+                                                                const nlohmann::json* variables) {
+  const std::unordered_map<std::string, std::string> before = variables_;
+  EngineResult<std::string> parsed = get_string_nested(rule, content, variables, 0);
+  std::unordered_map<std::string, std::string> stored_parsed = std::exchange(variables_, before);
+  EngineResult<std::string> reparsed = get_string_nested(rule, content.text(), variables, 0);
+  const std::string parsed_outcome = outcome_text(parsed);
+  const std::string reparsed_outcome = outcome_text(reparsed);
+  if (parsed_outcome != reparsed_outcome || stored_parsed != variables_) {
+    std::fprintf(stderr,
+                 "rule evaluation differs between the parsed item and its text\nrule: %.*s\ncontent: %.*s\n"
+                 "parsed: %s\ntext: %s\nstored values equal: %s\n",
+                 static_cast<int>(rule.size()), rule.data(), static_cast<int>(content.text().size()),
+                 content.text().data(), parsed_outcome.c_str(), reparsed_outcome.c_str(),
+                 stored_parsed == variables_ ? "yes" : "no");
+    std::abort();
+  }
+  return reparsed;
+}
+
+EngineResult<std::string> AnalyzerManager::get_string_nested(std::string_view rule, const ContentView& content,
                                                              const nlohmann::json* variables, std::size_t depth) {
   if (rule.empty()) return std::string();
   if (depth > kMaxRuleNesting) {
@@ -88,8 +170,9 @@ EngineResult<std::string> AnalyzerManager::get_string_nested(std::string_view ru
   return evaluate_steps(read, content);
 }
 
-EngineResult<std::string> AnalyzerManager::store_pass(std::string_view rule, std::string_view content,
+EngineResult<std::string> AnalyzerManager::store_pass(std::string_view rule, const ContentView& content,
                                                       std::size_t depth) {
+  if (rule.find("@put:{") == std::string_view::npos) return std::string(rule);  // nothing to match
   return try_replace_all(rule_patterns().store_variable, rule,
                          [&](const regex::Captures& match) -> EngineResult<std::string> {
                            std::string key = group_text(match, 1);
@@ -102,6 +185,7 @@ EngineResult<std::string> AnalyzerManager::store_pass(std::string_view rule, std
 }
 
 EngineResult<std::string> AnalyzerManager::read_pass(std::string_view rule) const {
+  if (rule.find("@get:{") == std::string_view::npos) return std::string(rule);  // nothing to match
   return try_replace_all(rule_patterns().read_variable, rule,
                          [&](const regex::Captures& match) -> EngineResult<std::string> {
                            const std::string key = group_text(match, 1);
@@ -113,7 +197,7 @@ EngineResult<std::string> AnalyzerManager::read_pass(std::string_view rule) cons
                          });
 }
 
-EngineResult<std::string> AnalyzerManager::template_pass(std::string_view rule, std::string_view content,
+EngineResult<std::string> AnalyzerManager::template_pass(std::string_view rule, const ContentView& content,
                                                          const nlohmann::json* variables, std::size_t depth) {
   return try_replace_all(rule_patterns().template_part, rule,
                          [&](const regex::Captures& match) -> EngineResult<std::string> {
@@ -126,11 +210,13 @@ EngineResult<std::string> AnalyzerManager::template_pass(std::string_view rule, 
                          });
 }
 
-EngineResult<std::string> AnalyzerManager::evaluate_steps(std::string_view rule, std::string_view content) const {
+EngineResult<std::string> AnalyzerManager::evaluate_steps(std::string_view rule, const ContentView& content) const {
   SCRIVLY_TRY_ASSIGN(const std::vector<RuleStep> steps, split_rule(rule));
-  std::string current(content);
-  for (const RuleStep& step : steps) {
-    SCRIVLY_TRY_ASSIGN(const Analyzer analyzer, parse_content(step.kind, current));
+  std::string current;
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    const RuleStep& step = steps[i];
+    // Only the first step reads the content itself; the later ones read texts made here.
+    SCRIVLY_TRY_ASSIGN(const Analyzer analyzer, parse_content(step.kind, i == 0 ? content : ContentView(current)));
     SCRIVLY_TRY_ASSIGN(const std::string text, evaluate_step(step, analyzer, step.rule));
     SCRIVLY_TRY_ASSIGN(std::string replaced, apply_replace(step.replace, text));
     current = std::move(replaced);
@@ -140,21 +226,26 @@ EngineResult<std::string> AnalyzerManager::evaluate_steps(std::string_view rule,
 
 EngineResult<std::vector<std::string>> AnalyzerManager::get_string_list(std::string_view rule,
                                                                         std::string_view content) const {
+  SCRIVLY_TRY_ASSIGN(std::vector<ListItem> items, get_item_list(rule, content));
+  std::vector<std::string> texts;
+  texts.reserve(items.size());
+  for (ListItem& item : items) texts.push_back(std::move(item).take_text());
+  return texts;
+}
+
+EngineResult<std::vector<ListItem>> AnalyzerManager::get_item_list(std::string_view rule,
+                                                                   std::string_view content) const {
   SCRIVLY_TRY_ASSIGN(const std::vector<RuleStep> steps, split_rule(rule));
-  std::string current(content);
-  for (const RuleStep& step : steps) {
-    SCRIVLY_TRY_ASSIGN(const Analyzer analyzer, parse_content(step.kind, current));
-    SCRIVLY_TRY_ASSIGN(const std::vector<std::string> elements, evaluate_step_list(analyzer, step.rule));
-    std::string joined;
-    for (std::size_t i = 0; i < elements.size(); ++i) {
-      if (i > 0) joined += kListSplitMarker;
-      joined += elements[i];
-    }
-    current = std::move(joined);
+  std::string current;
+  std::vector<ListItem> items;
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    SCRIVLY_TRY_ASSIGN(const Analyzer analyzer, parse_content(steps[i].kind, i == 0 ? content : current));
+    SCRIVLY_TRY_ASSIGN(items, evaluate_step_items(analyzer, steps[i].rule));
+    if (i + 1 == steps.size()) break;
+    current = joined_texts(items);
+    items.clear();
   }
-  std::vector<std::string> items;
-  for (std::string_view piece : split_all(current, kListSplitMarker)) items.emplace_back(piece);
-  return items;
+  return cut_at_markers(std::move(items));
 }
 
 }  // namespace scrivly::ruvesta

@@ -19,6 +19,7 @@
 
 #include "platform/regex/regex.h"
 #include "ruvesta/analyzer/analyzer_kind.h"
+#include "ruvesta/analyzer/list_item.h"
 #include "ruvesta/analyzer/rule_step.h"
 #include "ruvesta/error/book_source_error.h"
 
@@ -37,18 +38,29 @@ inline constexpr std::size_t kMaxRuleNesting = 16;
 // Elements of a list rule travel between steps joined by this marker.
 inline constexpr std::string_view kListSplitMarker = "_______split_______";
 
+// How a content that comes with its parsed form (a list item) is read by the first step of a
+// rule: through that form (the default), by parsing its text again, or both ways with the
+// results compared, the program stopping with both on stderr when they differ (for tests and
+// fuzzing; the default of new managers when SCRIVLY_CHECK_ITEM_READING is set and not "0").
+enum class ItemReading { Parsed, Text, Both };
+
 class AnalyzerManager {
  public:
   static EngineResult<AnalyzerManager> create();
 
   // One text. Stores made by "@put:" stay readable in every later evaluation on this manager.
   // `variables`, a JSON object, fills template names that are its members.
-  EngineResult<std::string> get_string(std::string_view rule, std::string_view content,
+  EngineResult<std::string> get_string(std::string_view rule, const ContentView& content,
                                        std::optional<nlohmann::json> variables = std::nullopt);
 
   // A list of texts: each step's elements become the next step's content. No stores, reads,
   // templates or replacements. A last step that selects nothing gives one empty text.
   EngineResult<std::vector<std::string>> get_string_list(std::string_view rule, std::string_view content) const;
+  // The same texts as items that carry their parsed form, for get_string(rule, ContentView(item)).
+  EngineResult<std::vector<ListItem>> get_item_list(std::string_view rule, std::string_view content) const;
+
+  void set_item_reading(ItemReading reading) { item_reading_ = reading; }
+  ItemReading item_reading() const { return item_reading_; }
 
   // The steps of a rule, cut at the step prefixes.
   EngineResult<std::vector<RuleStep>> split_rule(std::string_view rule) const;
@@ -56,18 +68,22 @@ class AnalyzerManager {
   const std::unordered_map<std::string, std::string>& variables() const { return variables_; }
 
  private:
-  explicit AnalyzerManager(std::vector<AnalyzerEntry> analyzers) : analyzers_(std::move(analyzers)) {}
+  explicit AnalyzerManager(std::vector<AnalyzerEntry> analyzers);
 
-  EngineResult<std::string> get_string_nested(std::string_view rule, std::string_view content,
+  // get_string both ways; stops the program when the results or the stored values differ.
+  EngineResult<std::string> get_string_both_ways(std::string_view rule, const ContentView& content,
+                                                 const nlohmann::json* variables);
+  EngineResult<std::string> get_string_nested(std::string_view rule, const ContentView& content,
                                               const nlohmann::json* variables, std::size_t depth);
-  EngineResult<std::string> store_pass(std::string_view rule, std::string_view content, std::size_t depth);
+  EngineResult<std::string> store_pass(std::string_view rule, const ContentView& content, std::size_t depth);
   EngineResult<std::string> read_pass(std::string_view rule) const;
-  EngineResult<std::string> template_pass(std::string_view rule, std::string_view content,
+  EngineResult<std::string> template_pass(std::string_view rule, const ContentView& content,
                                           const nlohmann::json* variables, std::size_t depth);
-  EngineResult<std::string> evaluate_steps(std::string_view rule, std::string_view content) const;
+  EngineResult<std::string> evaluate_steps(std::string_view rule, const ContentView& content) const;
 
   std::vector<AnalyzerEntry> analyzers_;
   std::unordered_map<std::string, std::string> variables_;
+  ItemReading item_reading_ = ItemReading::Parsed;
 };
 
 }  // namespace scrivly::ruvesta

@@ -31,23 +31,31 @@ EngineResult<std::string> evaluate_step(const RuleStep& step, const Analyzer& an
   return apply_replace(step.replace, trimmed);
 }
 
-EngineResult<std::vector<std::string>> evaluate_step_list(const Analyzer& analyzer, std::string_view rule) {
+EngineResult<std::vector<ListItem>> evaluate_step_items(const Analyzer& analyzer, std::string_view rule) {
   if (rule.find("&&") != std::string_view::npos) {
-    std::vector<std::string> all;
+    std::vector<ListItem> all;
     for (std::string_view part : split_all(rule, "&&")) {
-      SCRIVLY_TRY_ASSIGN(std::vector<std::string> elements, evaluate_step_list(analyzer, part));
-      all.insert(all.end(), std::make_move_iterator(elements.begin()), std::make_move_iterator(elements.end()));
+      SCRIVLY_TRY_ASSIGN(std::vector<ListItem> items, evaluate_step_items(analyzer, part));
+      all.insert(all.end(), std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
     }
     return all;
   }
   if (rule.find("||") != std::string_view::npos) {
     for (std::string_view part : split_all(rule, "||")) {
-      SCRIVLY_TRY_ASSIGN(std::vector<std::string> elements, evaluate_step_list(analyzer, part));
-      if (!elements.empty()) return elements;
+      SCRIVLY_TRY_ASSIGN(std::vector<ListItem> items, evaluate_step_items(analyzer, part));
+      if (!items.empty()) return items;
     }
-    return std::vector<std::string>();
+    return std::vector<ListItem>();
   }
-  return analyzer.get_elements(rule);
+  return analyzer.get_items(rule);
+}
+
+EngineResult<std::vector<std::string>> evaluate_step_list(const Analyzer& analyzer, std::string_view rule) {
+  SCRIVLY_TRY_ASSIGN(std::vector<ListItem> items, evaluate_step_items(analyzer, rule));
+  std::vector<std::string> texts;
+  texts.reserve(items.size());
+  for (ListItem& item : items) texts.push_back(std::move(item).take_text());
+  return texts;
 }
 
 EngineResult<std::string> apply_replace(std::string_view replace, std::string_view text) {

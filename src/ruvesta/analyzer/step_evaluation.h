@@ -19,6 +19,8 @@ EngineResult<std::string> evaluate_step(const RuleStep& step, const Analyzer& an
 // "&&" concatenates the parts' element lists; "||" takes the first non-empty list; a plain part
 // is the analyzer's elements, untouched.
 EngineResult<std::vector<std::string>> evaluate_step_list(const Analyzer& analyzer, std::string_view rule);
+// The same elements, each with its parsed form.
+EngineResult<std::vector<ListItem>> evaluate_step_items(const Analyzer& analyzer, std::string_view rule);
 
 // `replace` is "pattern" or "pattern##replacement": every match of the pattern in `text`
 // replaced (deleted without a replacement). Empty `replace` leaves the text as it is.

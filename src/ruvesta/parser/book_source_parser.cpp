@@ -16,7 +16,7 @@ namespace scrivly::ruvesta {
 namespace {
 
 auto book_list_item_builder(const RuleSearch& rules) {
-  return [&rules](AnalyzerManager& manager, std::string_view element) {
+  return [&rules](AnalyzerManager& manager, const ContentView& element) {
     return parse_book_list_item(manager, rules, element);
   };
 }
@@ -96,7 +96,7 @@ rt::Awaitable<EngineResult<std::vector<ExploreItem>>> BookSourceParser::get_expl
   if (!body) co_return err(std::move(body).error());
   const RuleExploreItem& rules = *book_source_.rule_explore_item;
   co_return build_list<ExploreItem>(analyzer_manager_, *book_source_.explore_url, *body,
-                                    [&rules](AnalyzerManager& manager, std::string_view element) {
+                                    [&rules](AnalyzerManager& manager, const ContentView& element) {
                                       return parse_explore_item(manager, rules, element);
                                     });
 }
@@ -125,7 +125,7 @@ rt::Awaitable<EngineResult<std::vector<Chapter>>> BookSourceParser::get_chapters
   }
   const RuleToc& rules = book_source_.rule_toc;
   co_return build_list<Chapter>(analyzer_manager_, rules.chapter_list, *page,
-                                [&rules](AnalyzerManager& manager, std::string_view element) {
+                                [&rules](AnalyzerManager& manager, const ContentView& element) {
                                   return parse_chapter(manager, rules, element);
                                 });
 }

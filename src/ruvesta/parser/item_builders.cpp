@@ -2,7 +2,7 @@
 
 namespace scrivly::ruvesta {
 
-EngineResult<BookInfo> parse_book_info(AnalyzerManager& manager, const RuleBookInfo& rules, std::string_view content) {
+EngineResult<BookInfo> parse_book_info(AnalyzerManager& manager, const RuleBookInfo& rules, const ContentView& content) {
   BookInfo info;
   SCRIVLY_TRY_ASSIGN(info.name, manager.get_string(rules.name, content));
   SCRIVLY_TRY_ASSIGN(info.author, manager.get_string(rules.author, content));
@@ -16,7 +16,7 @@ EngineResult<BookInfo> parse_book_info(AnalyzerManager& manager, const RuleBookI
 }
 
 EngineResult<BookListItem> parse_book_list_item(AnalyzerManager& manager, const RuleSearch& rules,
-                                                std::string_view element) {
+                                                const ContentView& element) {
   BookListItem item;
   SCRIVLY_TRY_ASSIGN(item.book_url, manager.get_string(rules.book_url, element));
   SCRIVLY_TRY_ASSIGN(item.info, parse_book_info(manager, rules.info, element));
@@ -24,14 +24,14 @@ EngineResult<BookListItem> parse_book_list_item(AnalyzerManager& manager, const 
 }
 
 EngineResult<ExploreItem> parse_explore_item(AnalyzerManager& manager, const RuleExploreItem& rules,
-                                             std::string_view element) {
+                                             const ContentView& element) {
   ExploreItem item;
   SCRIVLY_TRY_ASSIGN(item.title, manager.get_string(rules.title, element));
   SCRIVLY_TRY_ASSIGN(item.url, manager.get_string(rules.url, element));
   return item;
 }
 
-EngineResult<Chapter> parse_chapter(AnalyzerManager& manager, const RuleToc& rules, std::string_view element) {
+EngineResult<Chapter> parse_chapter(AnalyzerManager& manager, const RuleToc& rules, const ContentView& element) {
   Chapter chapter;
   SCRIVLY_TRY_ASSIGN(chapter.name, manager.get_string(rules.chapter_name, element));
   SCRIVLY_TRY_ASSIGN(chapter.url, manager.get_string(rules.chapter_url, element));

@@ -21,25 +21,25 @@ namespace scrivly::ruvesta {
 
 // name, author, coverUrl, intro, kind, lastChapter, tocUrl, wordCount: a rule may store with
 // "@put:" what a later one reads.
-EngineResult<BookInfo> parse_book_info(AnalyzerManager& manager, const RuleBookInfo& rules, std::string_view content);
+EngineResult<BookInfo> parse_book_info(AnalyzerManager& manager, const RuleBookInfo& rules, const ContentView& content);
 // bookUrl, then the book rules held inside the RuleSearch.
 EngineResult<BookListItem> parse_book_list_item(AnalyzerManager& manager, const RuleSearch& rules,
-                                                std::string_view element);
+                                                const ContentView& element);
 EngineResult<ExploreItem> parse_explore_item(AnalyzerManager& manager, const RuleExploreItem& rules,
-                                             std::string_view element);
-EngineResult<Chapter> parse_chapter(AnalyzerManager& manager, const RuleToc& rules, std::string_view element);
+                                             const ContentView& element);
+EngineResult<Chapter> parse_chapter(AnalyzerManager& manager, const RuleToc& rules, const ContentView& element);
 
 // The elements that `list_rule` cuts out of `page`, each turned into an item by `build`
-// (AnalyzerManager&, std::string_view element) -> EngineResult<Item>. An element whose item
+// (AnalyzerManager&, const ContentView& element) -> EngineResult<Item>. An element whose item
 // fails is left out; a failing list rule fails the whole list.
 template <class Item, class Build>
 EngineResult<std::vector<Item>> build_list(AnalyzerManager& manager, std::string_view list_rule,
                                            std::string_view page, Build&& build) {
-  SCRIVLY_TRY_ASSIGN(std::vector<std::string> elements, manager.get_string_list(list_rule, page));
+  SCRIVLY_TRY_ASSIGN(const std::vector<ListItem> elements, manager.get_item_list(list_rule, page));
   std::vector<Item> items;
   items.reserve(elements.size());
-  for (const std::string& element : elements) {
-    EngineResult<Item> item = build(manager, element);
+  for (const ListItem& element : elements) {
+    EngineResult<Item> item = build(manager, ContentView(element));
     if (item) items.push_back(std::move(item).value());
   }
   return items;

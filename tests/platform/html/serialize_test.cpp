@@ -90,3 +90,30 @@ TEST(Serialize, WholeDocument) {
 
 }  // namespace
 }  // namespace scrivly::html
+
+namespace scrivly::html {
+namespace {
+
+TEST(SerializeWordSearch, FindsAWordWhereTheWrittenTextHoldsIt) {
+  const std::vector<std::string> pages = {
+      R"(<div a_b="1" title="x a_b y"><p>a_</p>b<!-- a_b --><x_y>t</x_y></div>)",
+      R"(<div title="&amp;a_b&quot;">&lt;a_b&gt; &amp;_a_b_&nbsp;</div><span>a</span><span>_b</span>)",
+      "<b>a_<p>b</b>c</p><i>a_b</i>",
+      R"(<svg><a_b xlink:href="a_b"></a_b></svg><table><tr><td>a_</td><td>b</td></tr></table>)",
+  };
+  const std::vector<std::string> words = {"a_b", "_______split_______", "_a_b_", "x_y", "a_", "_b"};
+  for (const std::string& page : pages) {
+    const Document document = Document::parse(page);
+    for (std::uint32_t i = 0; i < document.node_count(); ++i) {
+      const Node node = document.node(i);
+      const std::string written = outer_html(node);
+      for (const std::string& word : words) {
+        EXPECT_EQ(outer_html_contains_word(node, word), written.find(word) != std::string::npos)
+            << word << " in " << written;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace scrivly::html

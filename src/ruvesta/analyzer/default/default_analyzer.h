@@ -6,20 +6,23 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/html/document.h"
+#include "ruvesta/analyzer/html/html_analyzer.h"
 #include "ruvesta/error/book_source_error.h"
 
 namespace scrivly::ruvesta {
 
 class DefaultAnalyzer {
  public:
-  // Views `content`, which must outlive the analyzer.
-  explicit DefaultAnalyzer(std::string_view content) : content_(content) {}
+  // Views `content` (and reads `element` in place) as HtmlAnalyzer does.
+  explicit DefaultAnalyzer(std::string_view content, html::Node element = {}) : html_(content, element) {}
 
   EngineResult<std::string> get_string(std::string_view rule) const;
   EngineResult<std::vector<std::string>> get_elements(std::string_view rule) const;
+  EngineResult<MatchedElements> select_elements(std::string_view rule) const;
 
  private:
-  std::string_view content_;
+  HtmlAnalyzer html_;
 };
 
 }  // namespace scrivly::ruvesta

@@ -4,20 +4,34 @@
 // A value rule is selector@keyword: the selector picks elements of the page and the keyword
 // says what to take from each (text, textNodes, html, innerHtml, outerHtml, or an attribute
 // name). A rule without "@" is a keyword applied to the whole text.
+//
+// The text may come with the element of an already parsed page that it is the serialisation
+// of; when that element reparses unchanged (platform/html/reparse_check.h), the analyzer reads
+// it in place instead of parsing the text, with the same results.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/html/document.h"
 #include "ruvesta/error/book_source_error.h"
 
 namespace scrivly::ruvesta {
 
+// Elements matched in a parsed document, which the list keeps alive.
+struct MatchedElements {
+  std::shared_ptr<const html::Document> document;
+  std::vector<html::Node> nodes;
+};
+
 class HtmlAnalyzer {
  public:
-  // Views `content`, which must outlive the analyzer.
-  explicit HtmlAnalyzer(std::string_view content) : content_(content) {}
+  // Views `content`, which must outlive the analyzer. `element`, when given, is an element
+  // that reparses unchanged, read in place of its outer HTML (`content` is then not read); its
+  // document must outlive the analyzer.
+  explicit HtmlAnalyzer(std::string_view content, html::Node element = {}) : content_(content), element_(element) {}
 
   // The values of get_string_list joined with two spaces.
   EngineResult<std::string> get_string(std::string_view rule) const;
@@ -25,11 +39,14 @@ class HtmlAnalyzer {
   EngineResult<std::vector<std::string>> get_string_list(std::string_view rule) const;
   // The whole (trimmed) rule is a selector: the outer HTML of each matching element.
   EngineResult<std::vector<std::string>> get_elements(std::string_view rule) const;
+  // The elements get_elements serialises, in the document parsed from the content.
+  EngineResult<MatchedElements> select_elements(std::string_view rule) const;
 
   std::string_view content() const { return content_; }
 
  private:
   std::string_view content_;
+  html::Node element_;
 };
 
 // The value of `keyword` taken from `element` (the outer HTML of one matched element) when

@@ -31,7 +31,7 @@ EngineResult<JsonPathAnalyzer> JsonPathAnalyzer::parse(std::string_view content)
 }
 
 EngineResult<nlohmann::json> JsonPathAnalyzer::query(std::string_view rule) const {
-  SCRIVLY_TRY_ASSIGN(const auto selected, select(content_, rule));
+  SCRIVLY_TRY_ASSIGN(const auto selected, select(*content_, rule));
   if (selected.empty()) return nlohmann::json();
   nlohmann::json array = nlohmann::json::array();
   for (const nlohmann::json* value : selected) array.push_back(*value);
@@ -39,24 +39,27 @@ EngineResult<nlohmann::json> JsonPathAnalyzer::query(std::string_view rule) cons
 }
 
 EngineResult<std::string> JsonPathAnalyzer::get_string(std::string_view rule) const {
-  SCRIVLY_TRY_ASSIGN(const auto selected, select(content_, rule));
+  SCRIVLY_TRY_ASSIGN(const auto selected, select(*content_, rule));
   if (selected.empty()) return json_value_to_string(nlohmann::json());
   return json_value_to_string(*selected.front());
 }
 
-EngineResult<std::vector<std::string>> JsonPathAnalyzer::get_elements(std::string_view rule) const {
-  SCRIVLY_TRY_ASSIGN(const auto selected, select(content_, rule));
-  std::vector<std::string> texts;
+EngineResult<std::vector<const nlohmann::json*>> JsonPathAnalyzer::select_elements(std::string_view rule) const {
+  SCRIVLY_TRY_ASSIGN(std::vector<const nlohmann::json*> selected, select(*content_, rule));
   if (selected.empty()) {
-    texts.push_back("null");
-    return texts;
+    static const nlohmann::json kNull;
+    return std::vector<const nlohmann::json*>{&kNull};
   }
-  if (selected.size() == 1 && selected.front()->is_array()) {
-    const nlohmann::json& list = *selected.front();
-    texts.reserve(list.size());
-    for (const nlohmann::json& element : list) texts.push_back(compact_json(element));
-    return texts;
-  }
+  if (selected.size() != 1 || !selected.front()->is_array()) return selected;
+  std::vector<const nlohmann::json*> opened;
+  opened.reserve(selected.front()->size());
+  for (const nlohmann::json& element : *selected.front()) opened.push_back(&element);
+  return opened;
+}
+
+EngineResult<std::vector<std::string>> JsonPathAnalyzer::get_elements(std::string_view rule) const {
+  SCRIVLY_TRY_ASSIGN(const std::vector<const nlohmann::json*> selected, select_elements(rule));
+  std::vector<std::string> texts;
   texts.reserve(selected.size());
   for (const nlohmann::json* value : selected) texts.push_back(compact_json(*value));
   return texts;

@@ -1,6 +1,7 @@
 #pragma once
 // JsonPathAnalyzer: answers JSONPath rule steps over one JSON value.
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,7 +14,10 @@ namespace scrivly::ruvesta {
 
 class JsonPathAnalyzer {
  public:
-  explicit JsonPathAnalyzer(nlohmann::json content) : content_(std::move(content)) {}
+  explicit JsonPathAnalyzer(nlohmann::json content)
+      : content_(std::make_shared<const nlohmann::json>(std::move(content))) {}
+  // Over a value held elsewhere: one selected by an earlier list step, for instance.
+  explicit JsonPathAnalyzer(std::shared_ptr<const nlohmann::json> content) : content_(std::move(content)) {}
 
   // The content read by the JSON reader as one JSON value (white space around it allowed, at
   // most 128 nested arrays and objects); Json with the reader's message and position when not.
@@ -30,11 +34,14 @@ class JsonPathAnalyzer {
   // One compact JSON text per selected value; a single selected array is opened up into its
   // elements; nothing selected gives the one text "null".
   EngineResult<std::vector<std::string>> get_elements(std::string_view rule) const;
+  // The values get_elements writes, inside content().
+  EngineResult<std::vector<const nlohmann::json*>> select_elements(std::string_view rule) const;
 
-  const nlohmann::json& content() const { return content_; }
+  const nlohmann::json& content() const { return *content_; }
+  const std::shared_ptr<const nlohmann::json>& shared_content() const { return content_; }
 
  private:
-  nlohmann::json content_;
+  std::shared_ptr<const nlohmann::json> content_;
 };
 
 // Compact JSON text of a value as the JSON writer writes it (no white space, strings with JSON
