@@ -44,11 +44,13 @@ function(scrivly_test)
     message(STATUS "${ARG_NAME}: no test sources yet")
     return()
   endif()
-  add_executable(${ARG_NAME} ${sources})
+  # The test environment is compiled in: a list of variables does not survive test discovery.
+  set(environment_source "${CMAKE_BINARY_DIR}/scrivly_test_environment.cpp")
+  configure_file("${CMAKE_SOURCE_DIR}/cmake/test_environment.cpp.in" "${environment_source}" @ONLY)
+  add_executable(${ARG_NAME} ${sources} "${environment_source}")
   target_include_directories(${ARG_NAME} PRIVATE "${CMAKE_SOURCE_DIR}/src" "${CMAKE_SOURCE_DIR}/tests")
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
-  gtest_discover_tests(${ARG_NAME} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "SCRIVLY_SOURCE_DIR=${CMAKE_SOURCE_DIR};SCRIVLY_BINARY_DIR=${CMAKE_BINARY_DIR};SCRIVLY_CHECK_ITEM_READING=1")
+  gtest_discover_tests(${ARG_NAME} DISCOVERY_MODE PRE_TEST)
 endfunction()
 
 # scrivly_bench(NAME name [DEPS target...]) — a benchmark program, run by scripts/bench.
