@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <cstring>
 #include <fstream>
 #include <thread>
@@ -12,11 +14,21 @@
 namespace scrivly::audio {
 namespace {
 
+// The device writes unpaced, so a stream left open by a stuck test would fill the disk: files of
+// this test program stop growing at 256 MiB (a write past it fails instead of ending the process).
+void cap_file_sizes() {
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limit{};
+  limit.rlim_cur = limit.rlim_max = rlim_t{256} << 20;
+  setrlimit(RLIMIT_FSIZE, &limit);
+}
+
 // HOME holds an ALSA configuration whose default device writes raw samples to a file. ALSA's
 // null device takes samples as fast as they come, so a test closes the stream soon.
 class AlsaFileDevice {
  public:
   AlsaFileDevice() {
+    cap_file_sizes();
     std::ofstream(home_.path() / ".asoundrc") << "pcm.!default { type file slave.pcm \"null\" file \""
                                               << output().string() << "\" format \"raw\" }\n";
   }
