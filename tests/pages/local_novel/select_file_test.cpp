@@ -113,7 +113,8 @@ TEST_F(SelectFileTest, AnAcceptedFileOfAnotherKindEndsInTheErrorDialog) {
 }
 
 TEST_F(SelectFileTest, EnterOnANovelOpensTheReadingPage) {
-  open((books() / "甲.txt").string());
+  open(books().string());
+  term_->press_char('j');
   term_->press_char('j');
   term_->press(term::KeyCode::Named(term::KeyCode::Kind::Enter));
   ASSERT_TRUE(term_->run_until([this] { return screen().find("第1章 开始") != std::string::npos; })) << screen();
