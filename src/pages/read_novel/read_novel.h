@@ -55,7 +55,7 @@ template <class N>
 struct ReadNovelCells {
   ui::State<std::vector<ChapterName>> chapter_names;
   ui::State<std::size_t> current_chapter;
-  ui::State<std::string> content;
+  ui::State<SharedText> content;
   ui::State<bool> content_loading;
   ui::State<double> line_percent;
   ui::State<bool> is_read_mode;
@@ -77,7 +77,7 @@ rt::Awaitable<AppResult<N>> init_read_novel(typename NovelRoute<N>::State route_
   AppResult<std::string> text = co_await novel.load_chapter_content();
   cells.content_loading.set(false);
   if (!text) co_return err(std::move(text).error());
-  cells.content.set(chapter_display_text(text.value()));
+  cells.content.set(std::make_shared<const std::string>(chapter_display_text(text.value())));
   cells.line_percent.set(novel.line_percent);
   co_return novel;
 }
@@ -130,7 +130,7 @@ rt::Awaitable<void> load_current_chapter_content(ReadNovelCells<N> cells) {
   if (copy) {
     AppResult<std::string> text = co_await copy->load_chapter_content();
     if (text) {
-      cells.content.set(chapter_display_text(text.value()));
+      cells.content.set(std::make_shared<const std::string>(chapter_display_text(text.value())));
     } else {
       cells.error.set(std::optional<AppError>(std::move(text).error()));
     }
@@ -152,7 +152,7 @@ ui::Element ReadNovel(ui::Hooks& hooks) {
 
   ui::State<std::vector<ChapterName>> chapter_names = hooks.use_state(std::vector<ChapterName>{});
   ui::State<std::size_t> current_chapter = hooks.use_state(std::size_t{0});
-  ui::State<std::string> content = hooks.use_state(std::string{});
+  ui::State<SharedText> content = hooks.use_state(SharedText{});
   ui::State<bool> is_read_mode = hooks.use_state(false);
   ui::State<bool> is_tts_mode = hooks.use_state(false);
   ui::State<bool> content_loading = hooks.use_state(false);
@@ -170,13 +170,13 @@ ui::Element ReadNovel(ui::Hooks& hooks) {
     });
   });
 
-  std::optional<N> novel = init.value.get();
-  hooks.use_on_unmount([novel, cells, history]() mutable {
-    std::optional<std::string> key = novel ? std::optional(NovelRoute<N>::history_key(*novel)) : std::nullopt;
+  // The save runs before the cells go (unmount handlers come first), so it reads the novel then.
+  hooks.use_on_unmount([cells, history]() mutable {
+    std::optional<N> novel = cells.novel.get();
+    const std::string key = novel ? NovelRoute<N>::history_key(*novel) : std::string{};
     history.write([&](std::optional<History>& current) {
       // Nothing can be shown any more: a failed write is dropped.
-      (void)save_reading_progress(std::move(novel), cells.current_chapter.get(), cells.line_percent.get(), current,
-                                  key.value_or(""));
+      (void)save_reading_progress(std::move(novel), cells.current_chapter.get(), cells.line_percent.get(), current, key);
     });
   });
 
@@ -197,12 +197,10 @@ ui::Element ReadNovel(ui::Hooks& hooks) {
 
   if (init.loading.get()) return ui::component<Loading>({.tip = "加载小说中..."});
 
-  std::string chapter_name;
-  double chapter_percent = 0.0;
-  if (novel) {
-    chapter_name = novel->get_current_chapter_name().value_or(std::string{});
-    chapter_percent = novel->chapter_percent().value_or(0.0);
-  }
+  auto [chapter_name, chapter_percent] = init.value.read([](const std::optional<N>& novel) {
+    if (!novel) return std::pair(std::string{}, 0.0);
+    return std::pair(novel->get_current_chapter_name().value_or(std::string{}), novel->chapter_percent().value_or(0.0));
+  });
   const bool read_mode = is_read_mode.get();
   const bool help = show_help.get();
   const bool tts_mode = is_tts_mode.get();
