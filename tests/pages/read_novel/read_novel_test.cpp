@@ -34,7 +34,9 @@ class ReadNovelTest : public ::testing::Test {
  protected:
   ReadNovelTest() : novel_(home_.path() / "书.txt") { std::ofstream(novel_, std::ios::binary) << three_chapters(); }
 
-  void open(const std::string& shown = "第1章 长") {
+  // The page, once `shown` is on the screen: by default the first chapter's title over its text,
+  // which the page shows once the novel is built.
+  void open(const std::string& shown = "─第1章 长─") {
     History history;
     term_.emplace([this, history = std::move(history)] { return ui::component<TestShell>({.probe = &probe_, .history = &history}); },
                   60, 12);
