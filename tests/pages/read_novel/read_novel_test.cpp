@@ -82,6 +82,25 @@ TEST_F(ReadNovelTest, OpensInChapterModeWithTheListBesideTheText) {
   EXPECT_NE(screen().find("按 p 播放/暂停"), std::string::npos);
 }
 
+TEST_F(ReadNovelTest, TheHelpFollowsTheModeAndTIsIgnoredWhileItIsShown) {
+  open();
+  press('I');
+  EXPECT_NE(screen().find("切换阅读模式"), std::string::npos);
+  press('t');  // ignored while the help is shown
+  press(Kind::Tab);  // still switches, the help stays
+  EXPECT_NE(screen().find("打开TTS设置模式"), std::string::npos) << screen();
+  press('i');
+  press('T');
+  press('i');
+  EXPECT_NE(screen().find("关闭TTS设置模式"), std::string::npos) << screen();
+  press('i');
+  press(Kind::Tab);
+  press('t');  // flipped in chapter mode, seen in reading mode
+  press(Kind::Tab);
+  press('i');
+  EXPECT_NE(screen().find("打开TTS设置模式"), std::string::npos) << screen();
+}
+
 TEST_F(ReadNovelTest, ScrollingReachesTheLastLineAndMovesOnAtTheEnd) {
   open();
   press(Kind::Tab);
