@@ -62,7 +62,8 @@ async function withReader(args, files, body) {
     await body(session, home);
   } finally {
     session.close();
-    fs.rmSync(home, { recursive: true, force: true });
+    // The reader may still be writing its state files as it ends.
+    fs.rmSync(home, { recursive: true, force: true, maxRetries: 10, retryDelay: 50 });
   }
 }
 

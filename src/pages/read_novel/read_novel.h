@@ -14,6 +14,9 @@
 //     static std::string history_key(const LocalNovel& novel);     // its key in the history
 //   };
 //   ui::Route{paths::kLocalNovel, [] { return ui::component<ReadNovel<LocalNovel>>(); }}
+//
+// Besides the Novel operations the page copies the novel (a chapter's text is read through a
+// copy) and sets its current_chapter and line_percent when it is left.
 
 #include <atomic>
 #include <cstddef>
