@@ -1,6 +1,7 @@
-// Frames of the reading page at 200x60 with a long chapter (about 2 MB, 40,000 lines) shown in
-// reading mode: steady frames (nothing changed), and frames after a scrolling key. Wrapping is
-// done once per text and width, so a frame costs the same whatever the chapter's length.
+// Frames of the reading page at 200x60 with a long chapter (about 2 MB, 40,000 lines) and 5,000
+// more chapters: a key in the chapter list beside the text; then, in reading mode, steady frames
+// (nothing changed) and frames after a scrolling key. Wrapping is done once per text and width,
+// so a reading frame costs the same whatever the chapter's length.
 //
 // An argument sets the number of frames of each kind (2000 by default).
 
@@ -28,6 +29,8 @@ fs::path write_novel(const fs::path& folder) {
   out << "第1章 很长的一章\n";
   const std::string row = "他抬头望向远方的群山，心中默念 the old words 一遍又一遍，风从 valley 里吹来。\n";
   for (int i = 0; i < 40000; ++i) out << row;
+  // 5,000 short chapters after it, for the chapter list.
+  for (int i = 2; i <= 5001; ++i) out << "第" << i << "章 风起云涌\n" << row;
   return file;
 }
 
@@ -70,6 +73,9 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "the chapter did not load\n");
       return 1;
     }
+    std::printf("chapter mode, a key in the list:  %.1f us\n", mean_microseconds(frames, [&](int i) {
+      term.press_char(i % 2 ? U'k' : U'j');
+    }));
     const auto first = Clock::now();
     term.press(term::KeyCode::Named(term::KeyCode::Kind::Tab));  // wraps the chapter at 198 columns
     std::printf("Tab to reading mode (wrapping):  %.1f ms\n",

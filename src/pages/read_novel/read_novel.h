@@ -56,7 +56,7 @@ ui::Element read_aloud_settings_slot(bool open, bool active);
 // The page's state cells that its operations share.
 template <class N>
 struct ReadNovelCells {
-  ui::State<std::vector<ChapterName>> chapter_names;
+  ui::State<SharedChapterNames> chapter_names;
   ui::State<std::size_t> current_chapter;
   ui::State<SharedText> content;
   ui::State<bool> content_loading;
@@ -74,7 +74,7 @@ rt::Awaitable<AppResult<N>> init_read_novel(typename NovelRoute<N>::State route_
   N novel = std::move(built).value();
   AppResult<std::vector<ChapterName>> names = novel.get_chapters_names();
   if (!names) co_return err(std::move(names).error());
-  cells.chapter_names.set(std::move(names).value());
+  cells.chapter_names.set(std::make_shared<const std::vector<ChapterName>>(std::move(names).value()));
   cells.current_chapter.set(novel.current_chapter);
   cells.content_loading.set(true);
   AppResult<std::string> text = co_await novel.load_chapter_content();
@@ -105,7 +105,7 @@ void move_chapter(ReadNovelCells<N> cells, Move move, OnMoved on_moved) {
 template <Novel N>
 void read_next_chapter(ReadNovelCells<N> cells) {
   const std::size_t current = cells.current_chapter.get();
-  const std::size_t count = cells.chapter_names.read([](const auto& names) { return names.size(); });
+  const std::size_t count = cells.chapter_names.read([](const SharedChapterNames& names) { return names ? names->size() : 0; });
   move_chapter(cells, [&](N& novel) { return next_chapter(novel, current, count); },
                [&] { cells.line_percent.set(0.0); });
 }
@@ -153,7 +153,7 @@ ui::Element ReadNovel(ui::Hooks& hooks) {
   const IsEditing* editing_flag = hooks.use_optional_context<IsEditing>();
   ui::State<bool> editing = editing_flag ? editing_flag->flag : ui::State<bool>{};
 
-  ui::State<std::vector<ChapterName>> chapter_names = hooks.use_state(std::vector<ChapterName>{});
+  ui::State<SharedChapterNames> chapter_names = hooks.use_state(SharedChapterNames{});
   ui::State<std::size_t> current_chapter = hooks.use_state(std::size_t{0});
   ui::State<SharedText> content = hooks.use_state(SharedText{});
   ui::State<bool> is_read_mode = hooks.use_state(false);
