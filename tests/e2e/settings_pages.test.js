@@ -61,8 +61,15 @@ async function withReader(args, files, body) {
   try {
     await body(session, home);
   } finally {
+    // Ended by q, so that it has written its state files before the folder goes.
+    try {
+      session.sendKeys('q');
+      await session.waitForExit();
+    } catch {
+      // already ended, or stuck: closing the pane ends it
+    }
     session.close();
-    fs.rmSync(home, { recursive: true, force: true });
+    fs.rmSync(home, { recursive: true, force: true, maxRetries: 10, retryDelay: 50 });
   }
 }
 
@@ -89,7 +96,8 @@ test('Enter on the local entry of the history opens the local reading page', { s
   await withReader(['history'], { 'history.json': THREE_ENTRIES }, async (session) => {
     await session.waitForText('1/3 条');
     session.sendKeys('j', 'Enter');
-    await session.waitForText('本地小说阅读页面尚未实现');
+    // The entry's file does not exist: the reading page shows the error.
+    await session.waitForText('加载失败:Some(');
     session.sendKeys('b');
     await session.waitForText('1/3 条');
     session.sendKeys('j', 'j', 'Enter');
