@@ -1,38 +1,24 @@
 #include "platform/text/utf8.h"
 
+#include "platform/text/utf8_lead.h"
+
 namespace scrivly::text {
 
 namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 
-bool is_continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+using detail::utf8_lead;
+using Lead = detail::Utf8Lead;
 
-// For a lead byte: the sequence length and the allowed range of the second byte.
-struct Lead {
-  std::size_t length;
-  unsigned char second_min;
-  unsigned char second_max;
-};
-
-Lead lead_of(unsigned char c) {
-  if (c < 0x80) return {1, 0, 0};
-  if (c >= 0xC2 && c <= 0xDF) return {2, 0x80, 0xBF};
-  if (c == 0xE0) return {3, 0xA0, 0xBF};
-  if ((c >= 0xE1 && c <= 0xEC) || c == 0xEE || c == 0xEF) return {3, 0x80, 0xBF};
-  if (c == 0xED) return {3, 0x80, 0x9F};
-  if (c == 0xF0) return {4, 0x90, 0xBF};
-  if (c >= 0xF1 && c <= 0xF3) return {4, 0x80, 0xBF};
-  if (c == 0xF4) return {4, 0x80, 0x8F};
-  return {0, 0, 0};
-}
+bool is_continuation(unsigned char c) { return detail::is_utf8_continuation(c); }
 
 // How many bytes of the (possibly invalid) sequence at the start of `bytes` are a valid prefix;
 // `complete` tells whether they form a whole character.
 std::size_t valid_prefix(std::string_view bytes, bool& complete) {
   complete = false;
   auto first = static_cast<unsigned char>(bytes[0]);
-  Lead lead = lead_of(first);
+  Lead lead = utf8_lead(first);
   if (lead.length == 0) return 0;
   if (lead.length == 1) {
     complete = true;

@@ -1,0 +1,100 @@
+#include "file_list/file_tree.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "hooks/use_theme.h"
+#include "platform/widgets/block.h"
+#include "platform/widgets/paragraph.h"
+
+namespace scrivly {
+
+namespace {
+
+bool names_regular_file(const std::string& path) {
+  struct stat status {};
+  return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+widgets::Block tree_block(const ThemeConfig& theme, const FileTreeProps& props) {
+  widgets::Block block = widgets::Block::bordered().border_style(theme.basic.border);
+  if (props.top_title) block.title(*props.top_title);
+  if (props.bottom_title) block.title_bottom(*props.bottom_title);
+  return block;
+}
+
+ui::Element empty_tree(const ThemeConfig& theme, const FileTreeProps& props) {
+  widgets::Block block = tree_block(theme, props);
+  widgets::Paragraph message(widgets::Text(widgets::Line(props.empty_message,
+                                                         widgets::Style().with_fg(theme.colors.warningColor))));
+  message.wrap(widgets::Wrap{.trim = true});
+  return ui::draw_with(
+      [block = std::move(block), message = std::move(message)](ui::Rect area, widgets::Buffer& buffer) {
+        block.draw(area, buffer);
+        const ui::Rect inner = block.inner(area);
+        const auto width = static_cast<std::uint16_t>(inner.width / 2);
+        const auto height = std::min<std::uint16_t>(5, inner.height);
+        message.draw({static_cast<std::uint16_t>(inner.x + (inner.width - width) / 2),
+                      static_cast<std::uint16_t>(inner.y + (inner.height - height) / 2), width, height},
+                     buffer);
+      },
+      {.width = ui::percent(100), .height = ui::percent(100)});
+}
+
+}  // namespace
+
+std::vector<ui::TreeItem> file_tree_items(const std::vector<FileNode>& nodes) {
+  std::vector<ui::TreeItem> items;
+  items.reserve(nodes.size());
+  for (const FileNode& node : nodes) {
+    if (node.children.empty()) {
+      items.push_back(ui::TreeItem::leaf(node.id, widgets::Line(node.label)));
+    } else {
+      // Ids are full paths, so siblings never share one.
+      items.push_back(*ui::TreeItem::with_children(node.id, widgets::Line(node.label), file_tree_items(node.children)));
+    }
+  }
+  return items;
+}
+
+void handle_file_tree_key(const term::Event& event, ui::State<ui::TreeState>& state,
+                          const ui::Handler<void(std::string)>& on_select) {
+  const term::KeyEvent* key = term::as_key(event);
+  if (!key || !key->is_press()) return;
+  using Kind = term::KeyCode::Kind;
+  if (key->is(Kind::Enter) || key->is(Kind::Right) || key->is_char('l')) {
+    const ui::TreePath selected = state.get().selected();
+    if (selected.empty()) return;
+    state.write([](ui::TreeState& tree) { tree.toggle_selected(); });
+    if (names_regular_file(selected.back())) on_select(selected.back());
+  } else if (key->is(Kind::Left) || key->is_char('h')) {
+    state.write([](ui::TreeState& tree) { tree.key_left(); });
+  } else if (key->is(Kind::Up) || key->is_char('k')) {
+    state.write([](ui::TreeState& tree) { tree.key_up(); });
+  } else if (key->is(Kind::Down) || key->is_char('j')) {
+    state.write([](ui::TreeState& tree) { tree.key_down(); });
+  }
+}
+
+ui::Element FileTree(ui::Hooks& hooks, FileTreeProps props) {
+  ui::State<ui::TreeState> state = hooks.use_state(ui::TreeState{});
+  const ThemeConfig theme = use_theme(hooks);
+  const bool active = props.is_active;
+  hooks.use_events([state, on_select = std::move(props.on_select), active](const term::Event& event) mutable {
+    if (active) handle_file_tree_key(event, state, on_select);
+  });
+  if (props.items.empty()) return empty_tree(theme, props);
+  widgets::Scrollbar scrollbar(widgets::ScrollbarOrientation::VerticalRight);
+  scrollbar.symbols(widgets::ScrollbarSymbols::DOUBLE_VERTICAL);
+  return ui::tree_select({.items = file_tree_items(props.items),
+                          .state = state,
+                          .block = tree_block(theme, props),
+                          .style = theme.basic.text,
+                          .highlight_style = theme.selected,
+                          .scrollbar = scrollbar,
+                          .layout = {.width = ui::percent(100), .height = ui::percent(100)}});
+}
+
+}  // namespace scrivly

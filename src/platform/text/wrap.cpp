@@ -1,0 +1,221 @@
+#include "platform/text/wrap.h"
+
+#include <linebreak.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <mutex>
+
+#include "platform/text/width.h"
+
+namespace scrivly::text {
+
+namespace {
+
+// One unit the breaker places: a word (or a piece of one) and the spaces after it.
+struct Word {
+  std::size_t start = 0;      // byte offset in the text
+  std::size_t end = 0;        // end of the word, before its spaces
+  std::size_t width = 0;      // columns of the word
+  std::size_t space_end = 0;  // end of its spaces
+  std::size_t space_width = 0;
+};
+
+constexpr std::int64_t kLinePenalty = 1000;       // each line costs this much: fewer lines are better
+constexpr std::int64_t kOverflowPenalty = 2500;   // per column a line is too wide (a cluster wider than the width)
+constexpr std::int64_t kShortLastLinePenalty = 25;  // a last line shorter than a quarter of the width
+
+}  // namespace
+
+namespace detail {
+
+namespace {
+
+// The code point of the three-byte sequence at p (whose lead byte is E0-EF), or 0.
+char32_t three_byte_code_point(const unsigned char* p) {
+  if ((p[1] & 0xC0) != 0x80 || (p[2] & 0xC0) != 0x80) return 0;
+  return static_cast<char32_t>((p[0] & 0x0F) << 12 | (p[1] & 0x3F) << 6 | (p[2] & 0x3F));
+}
+
+// CJK ideographs: a line may break between any two of them, whatever stands around them.
+bool is_ideograph_at(const unsigned char* p, std::size_t n, std::size_t at) {
+  if (at + 3 > n || p[at] < 0xE3 || p[at] > 0xE9) return false;
+  const char32_t cp = three_byte_code_point(p + at);
+  return (cp >= 0x4E00 && cp <= 0x9FFF) || (cp >= 0x3400 && cp <= 0x4DBF);
+}
+
+void library_breaks(const unsigned char* p, std::size_t size, char* breaks) {
+  static std::once_flag initialised;
+  std::call_once(initialised, [] { init_linebreak(); });
+  set_linebreaks_utf8(p, size, "zh", breaks);
+}
+
+}  // namespace
+
+std::vector<char> line_break_opportunities(std::string_view text) {
+  // The text is cut between every two adjacent ideographs, where a break is always allowed and
+  // no rule looks back across; the library judges each piece between such cuts on its own.
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t n = text.size();
+  std::vector<char> breaks(n, LINEBREAK_INSIDEACHAR);
+  std::size_t piece = 0;
+  std::size_t at = 0;
+  while (at < n) {
+    if (is_ideograph_at(p, n, at) && is_ideograph_at(p, n, at + 3)) {
+      // The piece takes the first ideograph of the pair, so the break before it is judged too.
+      if (piece < at) library_breaks(p + piece, at + 3 - piece, breaks.data() + piece);
+      breaks[at + 2] = LINEBREAK_ALLOWBREAK;
+      at += 3;
+      piece = at;
+      continue;
+    }
+    ++at;
+  }
+  if (piece < n) library_breaks(p + piece, n - piece, breaks.data() + piece);
+  return breaks;
+}
+
+}  // namespace detail
+
+namespace {
+
+// Appends the pieces of the word [start, end) followed by spaces up to space_end, each piece at
+// most `width` columns unless one cluster alone is wider.
+void add_word(std::string_view text, std::size_t start, std::size_t end, std::size_t space_end, std::size_t width,
+              std::vector<Word>& words) {
+  const std::string_view word = text.substr(start, end - start);
+  const std::size_t word_width = display_width(word);
+  const std::size_t space_width = space_end - end;
+  if (word_width <= width) {
+    words.push_back({start, end, word_width, space_end, space_width});
+    return;
+  }
+  std::size_t piece_start = start;
+  std::size_t piece_width = 0;
+  for_each_grapheme(word, [&](const Grapheme& g) {
+    const std::size_t at = start + static_cast<std::size_t>(g.text.data() - word.data());
+    if (piece_width > 0 && piece_width + g.width > width) {
+      words.push_back({piece_start, at, piece_width, at, 0});
+      piece_start = at;
+      piece_width = 0;
+    }
+    piece_width += static_cast<std::size_t>(g.width);
+  });
+  words.push_back({piece_start, end, piece_width, space_end, space_width});
+}
+
+// The words of the paragraph [start, end) of `text`, broken where `breaks` allow.
+void paragraph_words(std::string_view text, const char* breaks, std::size_t start, std::size_t end,
+                     std::size_t width, std::vector<Word>& words) {
+  words.clear();
+  std::size_t segment = start;
+  for (std::size_t i = start; i < end; ++i) {
+    const bool last = i + 1 == end;
+    if (!last && breaks[i] != LINEBREAK_ALLOWBREAK && breaks[i] != LINEBREAK_MUSTBREAK) continue;
+    std::size_t word_end = i + 1;
+    while (word_end > segment && text[word_end - 1] == ' ') --word_end;
+    add_word(text, segment, word_end, i + 1, width, words);
+    segment = i + 1;
+  }
+}
+
+// Optimal fit over `words`: the cheapest way to break them into lines, each line costing the
+// square of its gap (nothing for the last line unless it is very short) plus a fixed amount.
+// A line may hold only the words that fit in the width, so each end is tried against at most
+// `width` starts.
+void break_paragraph(const std::vector<Word>& words, std::size_t width, std::vector<LineRange>& lines) {
+  const std::size_t n = words.size();
+  std::vector<std::int64_t> offset(n + 1, 0);  // columns before word k, spaces included
+  for (std::size_t k = 0; k < n; ++k) {
+    offset[k + 1] = offset[k] + static_cast<std::int64_t>(words[k].width + words[k].space_width);
+  }
+  const auto target = static_cast<std::int64_t>(width);
+  std::vector<std::int64_t> cost(n + 1, std::numeric_limits<std::int64_t>::max());
+  std::vector<std::size_t> line_start(n + 1, 0);
+  cost[0] = 0;
+  std::size_t first_start = 0;  // the first start whose line to the current end can fit
+  for (std::size_t j = 1; j <= n; ++j) {
+    const std::int64_t end_columns = offset[j] - static_cast<std::int64_t>(words[j - 1].space_width);
+    while (first_start < j - 1 && end_columns - offset[first_start] > target) ++first_start;
+    std::int64_t best = std::numeric_limits<std::int64_t>::max();
+    std::size_t best_start = j - 1;
+    std::size_t i = first_start;
+    if (end_columns - offset[i] > target) {
+      // Only a single word wider than the width can overflow: it then stands alone.
+      best = cost[i] + kLinePenalty + (end_columns - offset[i] - target) * kOverflowPenalty;
+      best_start = i;
+      ++i;
+    }
+    if (j == n) {
+      for (; i < j; ++i) {
+        const std::int64_t line_width = end_columns - offset[i];
+        const std::int64_t total = cost[i] + kLinePenalty + (line_width * 4 < target ? kShortLastLinePenalty : 0);
+        if (total < best) {
+          best = total;
+          best_start = i;
+        }
+      }
+    } else {
+      const std::int64_t room = target - end_columns;  // gap = room + offset[i]
+      std::int64_t fitting = std::numeric_limits<std::int64_t>::max() - kLinePenalty;
+      std::size_t fitting_start = i;
+      for (; i < j; ++i) {
+        const std::int64_t gap = room + offset[i];
+        const std::int64_t total = cost[i] + gap * gap;
+        if (total < fitting) {
+          fitting = total;
+          fitting_start = i;
+        }
+      }
+      if (fitting + kLinePenalty < best) {
+        best = fitting + kLinePenalty;
+        best_start = fitting_start;
+      }
+    }
+    cost[j] = best;
+    line_start[j] = best_start;
+  }
+  const std::size_t first_line = lines.size();
+  for (std::size_t j = n; j > 0; j = line_start[j]) {
+    lines.push_back({words[line_start[j]].start, words[j - 1].end});
+  }
+  std::reverse(lines.begin() + static_cast<std::ptrdiff_t>(first_line), lines.end());
+}
+
+}  // namespace
+
+std::vector<LineRange> wrap_lines(std::string_view text, std::size_t width) {
+  if (width == 0) width = 1;
+  std::vector<LineRange> lines;
+  const std::vector<char> break_buffer = detail::line_break_opportunities(text);
+  const char* breaks = break_buffer.data();
+  std::vector<Word> words;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t feed = text.find('\n', start);
+    const std::size_t end = feed == std::string_view::npos ? text.size() : feed;
+    paragraph_words(text, breaks, start, end, width, words);
+    if (words.empty()) {
+      lines.push_back({start, start});
+    } else {
+      break_paragraph(words, width, lines);
+    }
+    if (feed == std::string_view::npos) break;
+    start = feed + 1;
+  }
+  return lines;
+}
+
+std::string fill(std::string_view text, std::size_t width) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 16);
+  for (const LineRange& line : wrap_lines(text, width)) {
+    out.append(text.substr(line.start, line.end - line.start));
+    out.push_back('\n');
+  }
+  out.pop_back();
+  return out;
+}
+
+}  // namespace scrivly::text

@@ -1,0 +1,221 @@
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cache/test_files.h"
+#include "novel/test_support.h"
+#include "novel/local_novel.h"
+#include "platform/runtime/task.h"
+#include "support/temp_home.h"
+
+namespace scrivly {
+namespace {
+
+using testing::write_file;
+
+const std::string kNovel = "\xEF\xBB\xBF" "书名\n第一章 出发\n上路。\n第二章 到达\n到了。";
+
+class LocalNovelTest : public ::testing::Test {
+ protected:
+  std::filesystem::path write_novel(const std::string& name, const std::string& bytes) {
+    const std::filesystem::path file = home_.path() / "books" / name;
+    write_file(file, bytes);
+    return file;
+  }
+  // Opens and splits, as the reading page does.
+  LocalNovel open_split(const std::filesystem::path& file) {
+    AppResult<LocalNovel> novel = LocalNovel::open(file);
+    EXPECT_TRUE(novel.ok()) << novel.error().debug();
+    EXPECT_TRUE(novel->split_chapters().ok());
+    return std::move(*novel);
+  }
+  std::vector<std::string> chapter_texts(LocalNovel& novel) {
+    std::vector<std::string> texts;
+    const std::size_t count = novel.chapters->empty() ? 1 : novel.chapters->size();
+    for (std::size_t i = 0; i < count; ++i) {
+      if (!novel.chapters->empty()) {
+        EXPECT_TRUE(novel.set_chapter(i).ok());
+      }
+      AppResult<std::string> text = novel.read_current_chapter();
+      EXPECT_TRUE(text.ok()) << text.error().debug();
+      texts.push_back(text.value_or(std::string("?")));
+    }
+    return texts;
+  }
+  void write_cache(const std::filesystem::path& novel, const std::string& json) {
+    write_file(*local_novel_cache_path(novel), json);
+  }
+
+  testing::TempHome home_;
+};
+
+TEST_F(LocalNovelTest, ChapterTextIsItsByteRange) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> texts;
+  };
+  const std::vector<Case> cases = {
+      {"preface and mark belong to chapter 0", kNovel,
+       {"书名\n第一章 出发\n上路。\n", "第二章 到达\n到了。"}},
+      {"no headings: the whole file", "只有正文\n", {"只有正文\n"}},
+      {"empty file", "", {""}},
+      {"gbk", "\xB5\xDA\xD2\xBB\xD5\xC2\n\x80\n\xB5\xDA\xB6\xFE\xD5\xC2", {"第一章\n€\n", "第二章"}},
+      {"utf16le", testing::utf16_bytes(u"\uFEFF第一章\n上\n第二章Z", false), {"第一章\n上\n", "第二章Z"}},
+      {"utf16be", testing::utf16_bytes(u"\uFEFF第一章\n上\n第二章Z", true), {"第一章\n上\n", "第二章Z"}},
+  };
+  for (const Case& c : cases) {
+    LocalNovel novel = open_split(write_novel("novel.txt", c.bytes));
+    EXPECT_EQ(chapter_texts(novel), c.texts) << c.name;
+    std::filesystem::remove(*local_novel_cache_path(novel.path));
+  }
+}
+
+TEST_F(LocalNovelTest, CacheRoundTrip) {
+  const std::filesystem::path file = write_novel("书.txt", kNovel);
+  LocalNovel first = open_split(file);
+  EXPECT_EQ(*first.chapters, (std::vector<LocalChapter>{{"第一章 出发", 10}, {"第二章 到达", 37}}));
+  ASSERT_TRUE(first.set_chapter(1).ok());
+  first.line_percent = 0.5;
+  AppResult<HistoryItem> item = first.to_history_item();
+  ASSERT_TRUE(item.ok()) << item.error().debug();
+  const LocalHistoryItem& local = std::get<LocalHistoryItem>(*item);
+  EXPECT_EQ(local.title, "书.txt");
+  EXPECT_EQ(local.current_chapter, "第二章 到达");
+  EXPECT_EQ(local.percent, 50.0);
+
+  AppResult<LocalNovel> again = LocalNovel::open(file);
+  ASSERT_TRUE(again.ok());
+  EXPECT_EQ(again->chapters, first.chapters);
+  EXPECT_EQ(again->current_chapter, 1u);
+  EXPECT_EQ(again->line_percent, 0.5);
+  EXPECT_EQ(again->encoding, text::Encoding::Utf8);
+  EXPECT_EQ(*again->read_current_chapter(), "第二章 到达\n到了。");
+}
+
+// A cache is used as it stands when its label names one of the four encodings, and ignored
+// (the file detected and split again) otherwise.
+TEST_F(LocalNovelTest, CacheLabels) {
+  const std::filesystem::path file = write_novel("novel.txt", kNovel);
+  struct Case {
+    const char* label;
+    bool used;
+    text::Encoding encoding;
+  };
+  const std::vector<Case> cases = {
+      {"gbk", true, text::Encoding::Gbk},     {" utf8 ", true, text::Encoding::Utf8},
+      {"UTF-16LE", true, text::Encoding::Utf16Le}, {"no-such-encoding", false, text::Encoding::Utf8},
+      {"latin1", false, text::Encoding::Utf8},  {"gb18030", false, text::Encoding::Utf8},
+  };
+  for (const Case& c : cases) {
+    write_cache(file, R"({"chapters": [["缓存", 0]], "encoding": ")" + std::string(c.label) +
+                          R"(", "current_chapter": 0, "line_percent": 0.25, "path": ")" + file.string() + R"("})");
+    AppResult<LocalNovel> novel = LocalNovel::open(file);
+    ASSERT_TRUE(novel.ok()) << c.label;
+    EXPECT_EQ(novel->chapters.has_value(), c.used) << c.label;
+    EXPECT_EQ(novel->encoding, c.encoding) << c.label;
+    EXPECT_EQ(novel->line_percent, c.used ? 0.25 : 0.0) << c.label;
+    if (!c.used) {
+      ASSERT_TRUE(novel->split_chapters().ok());
+      EXPECT_EQ(novel->chapters->size(), 2u) << c.label;
+    }
+  }
+}
+
+TEST_F(LocalNovelTest, BadRangesFromACacheAreErrors) {
+  const std::filesystem::path file = write_novel("novel.txt", kNovel);
+  struct Case {
+    const char* name;
+    std::string chapters;
+    std::size_t current;
+    std::string error;
+  };
+  const std::string early_eof = "Io(Custom { kind: UnexpectedEof, error: \"early eof\" })";
+  const std::vector<Case> cases = {
+      {"start far past the end", R"([["a", 0], ["b", 1000000000000]])", 1, early_eof},
+      {"end past the end", R"([["a", 0], ["b", 1000000000000], ["c", 1000000000001]])", 1, early_eof},
+      {"start after end", R"([["a", 0], ["b", 30], ["c", 20]])", 1, early_eof},
+      {"current chapter past the list", R"([["a", 0], ["b", 30]])", 9, AppError::general("当前章节不存在").debug()},
+      {"current chapter in an empty list", "[]", 3, AppError::general("当前章节不存在").debug()},
+  };
+  for (const Case& c : cases) {
+    write_cache(file, R"({"chapters": )" + c.chapters + R"(, "encoding": "UTF-8", "current_chapter": )" +
+                          std::to_string(c.current) + R"(, "line_percent": 0, "path": ")" + file.string() + R"("})");
+    AppResult<LocalNovel> novel = LocalNovel::open(file);
+    ASSERT_TRUE(novel.ok()) << c.name;
+    AppResult<std::string> text = novel->read_current_chapter();
+    ASSERT_FALSE(text.ok()) << c.name;
+    EXPECT_EQ(text.error().debug(), c.error) << c.name;
+  }
+}
+
+TEST_F(LocalNovelTest, OpenErrors) {
+  const std::filesystem::path fifo = home_.path() / "pipe.txt";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string not_regular = "Io(Custom { kind: InvalidInput, error: \"not a regular file\" })";
+  const std::filesystem::path folder = home_.path() / "books";
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path malformed = write_novel("bad.txt", "\xFF\xFF");
+  struct Case {
+    std::filesystem::path path;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {fifo, not_regular},
+      {folder, not_regular},
+      {home_.path() / "missing.txt", "Io(Os { code: 2, kind: NotFound, message: \"No such file or directory\" })"},
+      {malformed, "Io(Custom { kind: Unsupported, error: \"Unsupported encoding\" })"},
+      {"/proc/self/mem", "Io(Os { code: 5, kind: Uncategorized, message: \"Input/output error\" })"},
+  };
+  for (const Case& c : cases) {
+    AppResult<LocalNovel> novel = LocalNovel::open(c.path);
+    ASSERT_FALSE(novel.ok()) << c.path;
+    EXPECT_EQ(novel.error().debug(), c.error) << c.path;
+  }
+  EXPECT_FALSE(std::filesystem::exists(home_.data() / "local") &&
+               !std::filesystem::is_empty(home_.data() / "local"));
+}
+
+TEST_F(LocalNovelTest, AReadErrorWhileSplittingFailsTheSplit) {
+  LocalNovel novel;
+  novel.path = "/proc/self/mem";
+  AppResult<Unit> split = novel.split_chapters();
+  ASSERT_FALSE(split.ok());
+  EXPECT_EQ(split.error().kind(), AppError::Kind::Io);
+  EXPECT_FALSE(novel.chapters.has_value());
+}
+
+TEST_F(LocalNovelTest, NoHeadingsHistoryEntryUsesTheScrollFraction) {
+  LocalNovel novel = open_split(write_novel("plain.txt", "正文\n"));
+  novel.line_percent = 0.25;
+  AppResult<HistoryItem> item = novel.to_history_item();
+  ASSERT_TRUE(item.ok());
+  EXPECT_EQ(std::get<LocalHistoryItem>(*item).current_chapter, "");
+  EXPECT_EQ(std::get<LocalHistoryItem>(*item).percent, 25.0);
+}
+
+TEST_F(LocalNovelTest, AsynchronousOperations) {
+  const std::filesystem::path file = write_novel("novel.txt", kNovel);
+  auto open_and_read = [](std::filesystem::path path) -> rt::Awaitable<AppResult<std::string>> {
+    AppResult<LocalNovel> novel = co_await LocalNovel::from_path(path);
+    if (!novel) co_return err(std::move(novel).error());
+    AppResult<Unit> loaded = co_await novel->load_chapters();
+    if (!loaded) co_return err(std::move(loaded).error());
+    LocalNovel copy = *novel;
+    (void)copy.set_chapter(1);
+    AppResult<std::string> second = co_await copy.load_chapter_content();
+    AppResult<std::string> first = co_await novel->load_chapter_content();
+    if (!first || !second) co_return err(AppError::general("read failed"));
+    co_return *first + "|" + *second;
+  };
+  AppResult<std::string> texts = rt::block_on(open_and_read(file));
+  ASSERT_TRUE(texts.ok()) << texts.error().debug();
+  EXPECT_EQ(*texts, "书名\n第一章 出发\n上路。\n|第二章 到达\n到了。");
+}
+
+}  // namespace
+}  // namespace scrivly

@@ -1,0 +1,109 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/text/width.h"
+#include "platform/text/wrap.h"
+
+namespace scrivly::text {
+namespace {
+
+std::vector<std::string> wrapped(std::string_view text, std::size_t width) {
+  std::vector<std::string> lines;
+  for (const LineRange& line : wrap_lines(text, width)) lines.emplace_back(text.substr(line.start, line.end - line.start));
+  return lines;
+}
+
+struct WrapCase {
+  const char* name;
+  std::string text;
+  std::size_t width;
+  std::vector<std::string> lines;
+};
+
+TEST(Wrap, Table) {
+  const std::vector<WrapCase> cases = {
+      {"chinese breaks between characters", "第一章出发了", 6, {"第一章", "出发了"}},
+      {"odd width leaves a column free", "第一章出发了", 5, {"第一", "章出", "发了"}},
+      {"chinese punctuation stays with its character", "他说，好。", 6, {"他说，", "好。"}},
+      {"mixed chinese and ascii", "我读Rust书", 6, {"我读", "Rust书"}},
+      {"spaces at a break are dropped", "hello world", 5, {"hello", "world"}},
+      {"hyphenated word breaks after its hyphen", "well-known fact", 6, {"well-", "known", "fact"}},
+      {"word longer than the width is broken", "abcdefghij", 4, {"abcd", "efgh", "ij"}},
+      {"long word after a short one", "a abcdefgh", 4, {"a", "abcd", "efgh"}},
+      {"wide cluster wider than the width stands alone", "第一", 1, {"第", "一"}},
+      {"trailing spaces removed", "abc   ", 10, {"abc"}},
+      {"trailing spaces of a long line removed", "aaaa bbbb   ", 6, {"aaaa", "bbbb"}},
+      {"leading spaces of a paragraph kept", "  ab cd", 10, {"  ab cd"}},
+      {"full-width indent kept", "　　正文", 20, {"　　正文"}},
+      {"line feeds end lines", "ab\n\ncd", 10, {"ab", "", "cd"}},
+      {"empty text", "", 10, {""}},
+      {"optimal fit evens out the gaps", "aaa bb cc ddddd", 6, {"aaa", "bb cc", "ddddd"}},
+      {"width zero counts as one", "ab", 0, {"a", "b"}},
+  };
+  for (const WrapCase& c : cases) EXPECT_EQ(wrapped(c.text, c.width), c.lines) << c.name;
+}
+
+TEST(Wrap, FillJoinsTheLines) {
+  EXPECT_EQ(fill("aaa bb cc ddddd", 6), "aaa\nbb cc\nddddd");
+  EXPECT_EQ(fill("short  ", 80), "short");
+}
+
+std::string without_spaces_and_feeds(std::string_view text) {
+  std::string out;
+  for (char c : text)
+    if (c != ' ' && c != '\n') out.push_back(c);
+  return out;
+}
+
+// At every width from 1 to 80, mixed text keeps all its characters in order and no line is wider
+// than the width (a cluster wider than the width alone on its line).
+TEST(Wrap, EveryWidthKeepsTheTextAndTheWidth) {
+  const std::string text =
+      "　　第一章 出发\n他说：“We’re going to the well-known place, 好吗？”我点点头。"
+      "Supercalifragilisticexpialidocious是一个很长的词。  \n\n最后一行";
+  for (std::size_t width = 1; width <= 80; ++width) {
+    const std::vector<std::string> lines = wrapped(text, width);
+    std::string joined;
+    for (const std::string& line : lines) {
+      joined += line;
+      const std::size_t columns = display_width(line);
+      EXPECT_TRUE(columns <= width || (width == 1 && columns == 2)) << "width " << width << ": " << line;
+      EXPECT_FALSE(line.ends_with(" ")) << "width " << width << ": " << line;
+    }
+    EXPECT_EQ(without_spaces_and_feeds(joined), without_spaces_and_feeds(text)) << "width " << width;
+  }
+}
+
+}  // namespace
+}  // namespace scrivly::text
+
+#include <linebreak.h>
+
+namespace scrivly::text {
+namespace {
+
+// Breaks found piece by piece between adjacent ideographs are the library's for the whole text.
+TEST(Wrap, BreakOpportunitiesMatchTheLibraryOnTheWholeText) {
+  const std::vector<std::string> texts = {
+      "第一章出发了",
+      "他说：“我们走吧。”然后他们就出发了，一路向北（北方）走去……",
+      "中文English混合123个数字，3.14与１２３，还有😀表情和ｶﾀｶﾅ、かな、한국어。",
+      "“引号”中间‘单引号’【括号】《书名》——破折号~波浪号",
+      "字\u0301组合 字\u200d字 字\u00a0字 word-word 字-字 $100元 100%的 #标签",
+      "　　首行缩进的段落。\n第二行\r\n第三行\t制表",
+      "一二三四五六七八九十",
+      "a",
+      "",
+  };
+  init_linebreak();
+  for (const std::string& text : texts) {
+    std::vector<char> whole(text.size());
+    set_linebreaks_utf8(reinterpret_cast<const utf8_t*>(text.data()), text.size(), "zh", whole.data());
+    EXPECT_EQ(detail::line_break_opportunities(text), whole) << text;
+  }
+}
+
+}  // namespace
+}  // namespace scrivly::text
