@@ -11,7 +11,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "app/error/app_error.h"
+#include "error/app_error.h"
 #include "cache/local_novel_cache.h"
 #include "novel/novel_file.h"
 #include "platform/text/encoding.h"

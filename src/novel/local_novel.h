@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/error/app_error.h"
+#include "error/app_error.h"
 #include "cache/history.h"
 #include "cache/local_novel_cache.h"
 #include "novel/novel.h"

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/error/app_error.h"
+#include "error/app_error.h"
 #include "cache/history.h"
 #include "platform/runtime/runtime.h"
 

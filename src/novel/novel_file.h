@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "app/error/app_error.h"
+#include "error/app_error.h"
 
 namespace scrivly {
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "app/error/app_error.h"
+#include "error/app_error.h"
 #include "cache/history.h"
 #include "novel/novel.h"
 
