@@ -4,6 +4,9 @@
 #include "app/layout/app_layout.h"
 #include "app/navigation/paths.h"
 #include "app/placeholders/placeholder_page.h"
+#include "pages/network_novel/book_detail.h"
+#include "pages/network_novel/book_source_manager.h"
+#include "pages/network_novel/select_books.h"
 #include "pages/select_history/select_history.h"
 #include "pages/theme_setting/theme_setting.h"
 
@@ -23,9 +26,9 @@ ui::Route app_routes() {
                               ui::Route{paths::kSelectHistory, [] { return ui::component<SelectHistory>(); }},
                               placeholder_route(paths::kSelectFile, "本地小说选择"),
                               placeholder_route(paths::kLocalNovel, "本地小说阅读"),
-                              placeholder_route(paths::kBookSource, "书源管理"),
-                              placeholder_route(paths::kSelectBooks, "书籍列表"),
-                              placeholder_route(paths::kBookDetail, "书籍详情"),
+                              ui::Route{paths::kBookSource, [] { return ui::component<BookSourceManager>(); }},
+                              ui::Route{paths::kSelectBooks, [] { return ui::component<SelectBooks>(); }},
+                              ui::Route{paths::kBookDetail, [] { return ui::component<BookDetail>(); }},
                               placeholder_route(paths::kNetworkNovel, "网络小说阅读"),
                               ui::Route{paths::kThemeSetting, [] { return ui::component<ThemeSetting>(); }})};
 }
