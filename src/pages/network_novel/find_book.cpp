@@ -119,9 +119,7 @@ ui::Element FindBook(ui::Hooks& hooks, FindBookProps props) {
   };
   std::optional<ruvesta::BookSourceParser> parser_now = props.parser.get();
   const std::optional<AppError> error = loaded.error.get();
-  return ui::view(
-      {.width = ui::percent(100), .height = ui::percent(100)},
-      ui::elements(
+  std::vector<ui::Element> children = ui::elements(
           ui::component<SearchInput>({.value = "",
                                       .placeholder = "按s键搜索书籍, 按tab键切换频道",
                                       .on_submit =
@@ -150,9 +148,9 @@ ui::Element FindBook(ui::Hooks& hooks, FindBookProps props) {
                .bottom_title = widgets::Line(find_book_bottom_title(page.get(), list_state.get().selected, count)),
                .empty_message = "暂无书籍，请切换频道，或者搜索",
                .loading = loaded.loading.get(),
-               .loading_tip = keyword.get().empty() ? "加载中..." : "搜索中..."}),
-          ui::component<WarningModal>(
-              {.message = debug_optional_error(error), .is_error = true, .open = error.has_value()})));
+               .loading_tip = keyword.get().empty() ? "加载中..." : "搜索中..."}));
+  add_error_dialog(children, error.has_value(), debug_optional_error(error));
+  return ui::view({.width = ui::percent(100), .height = ui::percent(100)}, std::move(children));
 }
 
 }  // namespace scrivly

@@ -68,9 +68,7 @@ ui::Element ImportBookSource(ui::Hooks& hooks, ImportBookSourceProps props) {
 
   const std::optional<ruvesta::BookSourceError> error = loaded.error.get();
   const std::string message = error ? "解析失败:Some(" + error->debug() + ")" : "解析失败:None";
-  return ui::view(
-      {.width = ui::percent(100), .height = ui::percent(100)},
-      ui::elements(
+  std::vector<ui::Element> children = ui::elements(
           ui::component<SearchInput>(
               {.value = address,
                .placeholder = "按s输入书源地址 (支持 http, https, file)",
@@ -92,8 +90,9 @@ ui::Element ImportBookSource(ui::Hooks& hooks, ImportBookSourceProps props) {
                .top_title = widgets::Line("选择要导入的书源 (空格选择, 回车确认)"),
                .empty_message = "暂无数据",
                .loading = loaded.loading.get(),
-               .loading_tip = "解析中..."}),
-          ui::component<WarningModal>({.message = message, .is_error = true, .open = error.has_value()})));
+               .loading_tip = "解析中..."}));
+  add_error_dialog(children, error.has_value(), message);
+  return ui::view({.width = ui::percent(100), .height = ui::percent(100)}, std::move(children));
 }
 
 }  // namespace scrivly

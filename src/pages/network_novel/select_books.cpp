@@ -84,15 +84,16 @@ ui::Element SelectBooks(ui::Hooks& hooks) {
            },
        .state = states.category_list_state,
        .is_editing = popup});
-  return ui::fragment(ui::elements(
+  std::vector<ui::Element> children = ui::elements(
       ui::component<FindBook>({.category = states.category.get(), .parser = states.parser, .is_active = !popup && !help}),
-      ui::component<WarningModal>({.message = debug_optional_error(error), .is_error = true, .open = error.has_value()}),
       ui::component<ShortcutInfo>({.key_shortcut_info = select_books_shortcuts(), .open = help}),
       ui::modal({.open = popup,
                  .width = ui::cells(30),
                  .height = ui::percent(70),
                  .children = ui::elements(ui::view({.width = ui::percent(100), .height = ui::percent(100)},
-                                                   ui::elements(std::move(category_select))))})));
+                                                   ui::elements(std::move(category_select))))}));
+  add_error_dialog(children, error.has_value(), debug_optional_error(error));
+  return ui::fragment(std::move(children));
 }
 
 }  // namespace scrivly
