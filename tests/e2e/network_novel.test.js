@@ -133,5 +133,6 @@ test('a source whose site is down shows the error dialog and the reader stays us
     await session.waitForText('选择书源 (回车确认)');
     session.sendKeys('Tab');
     await session.waitForText('暂无数据');
+    await quit(session);
   });
 });

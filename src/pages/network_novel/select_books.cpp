@@ -73,8 +73,12 @@ ui::Element SelectBooks(ui::Hooks& hooks) {
   const bool popup = show_category_popup.get();
   const bool help = show_help.get();
   const std::optional<AppError> error = loaded.error.get();
+  Categories categories = states.categories.get();
+  // The first row is highlighted once the categories are there (the list's state holds it on).
+  const std::optional<std::size_t> first_row = categories.empty() ? std::nullopt : std::optional<std::size_t>(0);
   ui::Element category_select = ui::component<Select<ruvesta::ExploreItem>>(
-      {.items = states.categories.get(),
+      {.selected_index = first_row,
+       .items = std::move(categories),
        .empty_message = "暂无分类",
        .top_title = widgets::Line("选择分类").aligned(widgets::Alignment::Center),
        .on_select =
