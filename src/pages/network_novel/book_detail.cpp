@@ -16,6 +16,7 @@
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/widget_element.h"
 #include "platform/widgets/paragraph.h"
+#include "pages/network_novel/dialog_text.h"
 
 namespace scrivly {
 
@@ -125,7 +126,7 @@ ui::Element BookDetail(ui::Hooks& hooks) {
                   .top_title = Line(Span("小说详情", theme.basic.border_title)),
                   .layout = {.width = ui::percent(100), .height = ui::percent(100)},
                   .children = ui::elements(std::move(body))}),
-      ui::component<WarningModal>({.message = debug_optional_error(error), .is_error = true, .open = error.has_value()})));
+      ui::component<WarningModal>({.message = dialog_message(error), .is_error = true, .open = error.has_value()})));
 }
 
 }  // namespace scrivly

@@ -14,6 +14,7 @@
 #include "hooks/use_keys.h"
 #include "hooks/use_theme.h"
 #include "pages/network_novel/book_row.h"
+#include "pages/network_novel/dialog_text.h"
 #include "pages/network_novel/editing_flag.h"
 #include "platform/runtime/task.h"
 
@@ -149,7 +150,7 @@ ui::Element FindBook(ui::Hooks& hooks, FindBookProps props) {
                .empty_message = "暂无书籍，请切换频道，或者搜索",
                .loading = loaded.loading.get(),
                .loading_tip = keyword.get().empty() ? "加载中..." : "搜索中..."}));
-  add_error_dialog(children, error.has_value(), debug_optional_error(error));
+  add_error_dialog(children, error.has_value(), dialog_message(error));
   return ui::view({.width = ui::percent(100), .height = ui::percent(100)}, std::move(children));
 }
 

@@ -11,6 +11,7 @@
 #include "components/search_input/search_input.h"
 #include "hooks/use_init_state.h"
 #include "hooks/use_theme.h"
+#include "pages/network_novel/dialog_text.h"
 #include "pages/network_novel/editing_flag.h"
 #include "pages/network_novel/book_source_row.h"
 #include "pages/network_novel/import_sources.h"
@@ -67,7 +68,7 @@ ui::Element ImportBookSource(ui::Hooks& hooks, ImportBookSourceProps props) {
       address);
 
   const std::optional<ruvesta::BookSourceError> error = loaded.error.get();
-  const std::string message = error ? "解析失败:Some(" + error->debug() + ")" : "解析失败:None";
+  const std::string message = "解析失败:" + dialog_message(error);
   std::vector<ui::Element> children = ui::elements(
           ui::component<SearchInput>(
               {.value = address,

@@ -10,6 +10,7 @@
 #include "error/app_error.h"
 #include "hooks/use_init_state.h"
 #include "hooks/use_keys.h"
+#include "pages/network_novel/dialog_text.h"
 #include "pages/network_novel/editing_flag.h"
 #include "pages/network_novel/find_book.h"
 #include "platform/ui/modal.h"
@@ -96,7 +97,7 @@ ui::Element SelectBooks(ui::Hooks& hooks) {
                  .height = ui::percent(70),
                  .children = ui::elements(ui::view({.width = ui::percent(100), .height = ui::percent(100)},
                                                    ui::elements(std::move(category_select))))}));
-  add_error_dialog(children, error.has_value(), debug_optional_error(error));
+  add_error_dialog(children, error.has_value(), dialog_message(error));
   return ui::fragment(std::move(children));
 }
 
