@@ -27,7 +27,7 @@ struct Layer {
 // Lowest first; folders of one rank may include each other.
 constexpr Layer kLayers[] = {
     {0, "platform"},
-    {1, "ruvesta"},         {1, "vocalith"},
+    {1, "ruvesta"},         {1, "vocalith"},     {1, "murmelo"},
     {2, "error"},
     {3, "cache"},
     {4, "theme"},           {4, "novel"},

@@ -70,7 +70,10 @@ rt::Awaitable<EngineResult<std::vector<ruvesta::BookSource>>> load_import_source
   if (is_http_address(address)) {
     value = co_await fetch_value(std::move(address));
   } else {
-    value = co_await rt::spawn_blocking([path = std::move(address)] { return parse_file_value(path); });
+    // A named work item: g++ 12 destroys a lambda's init-capture twice when the lambda is a
+    // temporary inside a co_await expression.
+    auto work = [path = std::move(address)] { return parse_file_value(path); };
+    value = co_await rt::spawn_blocking(std::move(work));
   }
   if (!value) co_return err(std::move(value).error());
   co_return ruvesta::ruvestas(*value);
