@@ -92,8 +92,31 @@ test('sources imported from a file and from an address, then browsed, searched a
     for (const text of ['作者：某作者', '类型：玄幻', '字数：300万字', '最新章节：第三章', '一个少年的故事']) {
       assert.ok(session.capture().includes(text), text);
     }
+
+    // Reading: both pages of chapter 1, then chapter 2; quick comes back to chapter 2.
+    session.sendKeys('Enter');
+    await session.waitForText('第1章第2页的正文');
+    assert.ok(session.capture().includes('第1章第1页的正文'));
+    session.sendKeys('j', 'Enter');
+    await session.waitForText('第2章第2页的正文');
     await quit(session);
     assert.deepStrictEqual(savedSources(home).book_sources.map((s) => s.bookSourceName), ['测试站', '测试站JSON']);
+    const history = JSON.parse(fs.readFileSync(path.join(home, '.novel', 'history.json'), 'utf8'));
+    assert.strictEqual(history.histories[0][0], '/book/2');
+    assert.strictEqual(history.histories[0][1].current_chapter, '第2章');
+
+    const again = await Session.start({
+      command: [process.execPath, launcher, 'quick'], width: 100, height: 40, home, env: { SCRIVLY_ADDON: addon },
+    });
+    try {
+      await again.waitForText('小说详情');
+      await again.waitForText('书2号');
+      again.sendKeys('Enter');
+      await again.waitForText('第2章第1页的正文');
+      await quit(again);
+    } finally {
+      again.close();
+    }
   });
 });
 
