@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
-#include <functional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -90,10 +89,9 @@ ui::Element ReadContent(ui::Hooks& hooks, ReadContentProps props) {
   // Read-aloud does not play in this pane yet: the lines are always the plain ones.
   const bool playing = false;
 
+  const SharedText content = props.content ? props.content : std::make_shared<const std::string>();
   const std::size_t width = content_inner_width(props.width);
-  const std::uint64_t text_hash = std::hash<std::string_view>{}(props.content);
-  const auto& wrapped = hooks.use_memo(std::pair(text_hash, width),
-                                       [&] { return wrap_content(props.content, width); });
+  const auto& wrapped = hooks.use_memo(std::pair(content, width), [&] { return wrap_content(*content, width); });
   const std::size_t rows = content_text_rows(props.height);
   const std::size_t scroll_range = content_scroll_range(wrapped.size(), rows);
   const double f = fraction.get();
@@ -133,7 +131,7 @@ ui::Element ReadContent(ui::Hooks& hooks, ReadContentProps props) {
     const std::size_t last = std::min(wrapped.size(), first + rows);
     const std::vector<text::LineRange> shown(wrapped.begin() + static_cast<std::ptrdiff_t>(first),
                                              wrapped.begin() + static_cast<std::ptrdiff_t>(last));
-    body = ui::text({.text = widgets::Text(content_lines(props.content, shown, std::nullopt, {})),
+    body = ui::text({.text = widgets::Text(content_lines(*content, shown, std::nullopt, {})),
                      .style = theme.basic.text,
                      .layout = {.width = ui::percent(100), .height = ui::auto_size()}});
   }

@@ -112,6 +112,14 @@ TEST_F(SelectFileTest, AnAcceptedFileOfAnotherKindEndsInTheErrorDialog) {
   EXPECT_NE(screen().find("加载失败:Some("), std::string::npos);
 }
 
+TEST_F(SelectFileTest, AScannedFileIsATreeOfOneNovelThatEnterOpens) {
+  open((books() / "甲.txt").string(), "│  甲.txt");
+  EXPECT_EQ(screen().find("深处"), std::string::npos);
+  term_->press_char('j');
+  term_->press(term::KeyCode::Named(term::KeyCode::Kind::Enter));
+  ASSERT_TRUE(term_->run_until([this] { return screen().find("第1章 开始") != std::string::npos; })) << screen();
+}
+
 TEST_F(SelectFileTest, EnterOnANovelOpensTheReadingPage) {
   open(books().string());
   term_->press_char('j');
