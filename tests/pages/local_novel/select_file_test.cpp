@@ -110,6 +110,10 @@ TEST_F(SelectFileTest, AnAcceptedFileOfAnotherKindEndsInTheErrorDialog) {
   submit((books() / "notes.md").string());
   ASSERT_TRUE(term_->run_until([this] { return screen().find("不支持的文件类型") != std::string::npos; }));
   EXPECT_NE(screen().find("加载失败:Some("), std::string::npos);
+  // A later scan that succeeds leaves the dialog open.
+  submit(books().string());
+  ASSERT_TRUE(term_->run_until([this] { return screen().find("深处") != std::string::npos; })) << screen();
+  EXPECT_NE(screen().find("不支持的文件类型"), std::string::npos);
 }
 
 TEST_F(SelectFileTest, AScannedFileIsATreeOfOneNovelThatEnterOpens) {
