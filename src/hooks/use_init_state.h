@@ -24,6 +24,9 @@ namespace detail {
 // The T of an initialiser returning rt::Awaitable<Result<T, E>>.
 template <class Init>
 using init_value_t = typename std::invoke_result_t<Init&>::value_type::value_type;
+// The E of an initialiser returning rt::Awaitable<Result<T, E>>.
+template <class Init>
+using init_error_t = typename std::invoke_result_t<Init&>::value_type::error_type;
 
 template <class T, class E>
 InitState<T, E> use_init_cells(ui::Hooks& hooks) {
@@ -49,11 +52,12 @@ auto use_init_state(ui::Hooks& hooks, Init init) -> InitState<detail::init_value
 // is abandoned (it stores nothing and its timer never raises the flag).
 template <class Deps, class Init>
 auto use_init_state_with_deps(ui::Hooks& hooks, Init init, const Deps& deps)
-    -> InitState<detail::init_value_t<Init>, GeneralError> {
+    -> InitState<detail::init_value_t<Init>, detail::init_error_t<Init>> {
   using T = detail::init_value_t<Init>;
-  auto state = detail::use_init_cells<T, GeneralError>(hooks);
+  using E = detail::init_error_t<Init>;
+  auto state = detail::use_init_cells<T, E>(hooks);
   hooks.use_async_effect(ui::hash_of(deps), [state, init = std::move(init)]() mutable {
-    return run_initialiser<T, GeneralError>(state, std::move(init));
+    return run_initialiser<T, E>(state, std::move(init));
   });
   return state;
 }

@@ -14,7 +14,7 @@ const skip = !hasTmux() ? 'tmux is not installed' : !fs.existsSync(addon) ? `no 
 const TITLE = '终端小说阅读器 (Terminal reader for novel)';
 const MENU = [
   { label: '本地小说', page: '─本地小说─' },
-  { label: '网络小说', page: '书源管理页面尚未实现' },
+  { label: '网络小说', page: '选择书源 (回车确认)' },
   { label: '历史记录', page: '暂无历史记录' },
   { label: '主题设置', page: 'Text Color' },
 ];
@@ -130,7 +130,7 @@ const HISTORY = JSON.stringify({
 });
 
 for (const { args, page, files } of [
-  { args: ['network'], page: '书源管理页面尚未实现' },
+  { args: ['network'], page: '选择书源 (回车确认)' },
   { args: ['local'], page: '─本地小说─' },
   { args: ['local', '/tmp'], page: '│/tmp ' },
   { args: ['history'], page: '暂无历史记录' },

@@ -101,7 +101,7 @@ test('Enter on the local entry of the history opens the local reading page', { s
     session.sendKeys('b');
     await session.waitForText('1/3 条');
     session.sendKeys('j', 'j', 'Enter');
-    await session.waitForText('书籍详情页面尚未实现');
+    await session.waitForText('小说详情');
   });
 });
 

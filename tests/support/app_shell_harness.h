@@ -21,6 +21,7 @@ namespace scrivly::testing {
 struct ShellProbe {
   ui::RouterHandle router;
   HistoryState history;
+  BookSourceCacheState book_sources;
   ThemeState theme;
   ui::State<bool> editing;
   ui::ExitHandle exit;
@@ -52,6 +53,7 @@ inline ui::Element TestShell(ui::Hooks& hooks, TestShellProps props) {
   TtsEngineState tts_engine = hooks.use_state(TtsEngineSlot{});
   ui::State<bool> editing = hooks.use_state(false);
   props.probe->history = history;
+  props.probe->book_sources = book_sources;
   props.probe->theme = theme;
   props.probe->editing = editing;
   props.probe->exit = hooks.use_exit();

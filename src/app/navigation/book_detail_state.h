@@ -1,12 +1,22 @@
 #pragma once
 // The route state of "/book-detail": where the book to show comes from.
 
+#include <memory>
 #include <string>
 #include <variant>
+
+#include "ruvesta/book/book_list_item.h"
+#include "ruvesta/parser/book_source_parser.h"
 
 namespace scrivly {
 
 namespace book_detail {
+// A book chosen in a list, with a copy of the list page's engine object.
+struct FromSearch {
+  ruvesta::BookListItem book;
+  std::shared_ptr<const ruvesta::BookSourceParser> parser;
+  friend bool operator==(const FromSearch&, const FromSearch&) = default;
+};
 // A saved network novel, found under its history key (the book's URL).
 struct FromHistory {
   std::string key;
@@ -14,6 +24,6 @@ struct FromHistory {
 };
 }  // namespace book_detail
 
-using BookDetailState = std::variant<book_detail::FromHistory>;
+using BookDetailState = std::variant<book_detail::FromSearch, book_detail::FromHistory>;
 
 }  // namespace scrivly

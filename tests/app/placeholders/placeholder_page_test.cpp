@@ -6,37 +6,23 @@
 #include <vector>
 
 #include "platform/ui/headless.h"
-#include "support/app_shell_harness.h"
 
 namespace scrivly {
 namespace {
 
-using testing::ShellProbe;
-using testing::TestShell;
-
-TEST(PlaceholderPages, EveryUnbuiltPageSaysSoAndObeysTheGlobalKeys) {
-  const std::vector<std::pair<const char*, const char*>> pages{
-      {"/book-source", "书源管理页面尚未实现"},
-      {"/select-books", "书籍列表页面尚未实现"},     {"/book-detail", "书籍详情页面尚未实现"},
-      {"/network-novel", "网络小说阅读页面尚未实现"},
-  };
-  for (const auto& [path, line] : pages) {
-    SCOPED_TRACE(path);
-    ShellProbe probe;
-    ui::HeadlessTerminal term([&] { return ui::component<TestShell>({.probe = &probe}); }, 60, 20);
-    probe.router.push(path);
+// Every page of the route table is built; the placeholder still says what is missing and shows
+// the key help.
+TEST(PlaceholderPages, APlaceholderSaysSoAndTogglesTheKeyHelp) {
+  for (const char* name : {"本地小说选择", "网络小说阅读"}) {
+    SCOPED_TRACE(name);
+    ui::HeadlessTerminal term([&] { return ui::component<PlaceholderPage>({.name = name}); }, 60, 20);
     term.settle();
-    EXPECT_NE(term.lines()[9].find(line), std::string::npos);
+    EXPECT_NE(term.lines()[9].find(placeholder_text(name)), std::string::npos);
+    EXPECT_EQ(placeholder_text(name), std::string(name) + "页面尚未实现");
     term.press_char('i');
     EXPECT_NE(term.text().find("全局"), std::string::npos);
     term.press_char('i');
     EXPECT_EQ(term.text().find("全局"), std::string::npos);
-    term.press_char('b');
-    EXPECT_EQ(probe.router.current_path(), "/home");
-    term.press_char('g');
-    EXPECT_EQ(probe.router.current_path(), path);
-    term.press_char('q');
-    EXPECT_TRUE(term.exit_requested());
   }
 }
 

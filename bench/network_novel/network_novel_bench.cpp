@@ -1,0 +1,192 @@
+// From Enter on a book to its first chapter shown, against a site on loopback whose table of
+// contents holds 10,000 chapters: the book page, the table of contents and the first chapter as
+// the detail and reading pages load them, each beside the time of its request alone (the same
+// page fetched and decoded without rules), so the rest is the novel's own work. Then the frame
+// time of the reading page's chapter list over the 10,000 chapters, moving one row per frame.
+//
+//   bench_network_novel [repeats]     (default 5)
+
+#include <httplib.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "app/states/app_states.h"
+#include "novel/network_novel.h"
+#include "pages/read_novel/network_read_novel.h"
+#include "platform/json/json.h"
+#include "platform/runtime/task.h"
+#include "platform/ui/headless.h"
+#include "platform/ui/router.h"
+
+namespace {
+
+using namespace scrivly;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kChapters = 10000;
+
+std::string toc_page() {
+  std::string page = "<html><body><ul class=\"toc\">";
+  for (int i = 0; i < kChapters; ++i) {
+    const std::string n = std::to_string(i);
+    page += "<li><a href=\"/chapter/" + n + "\">第" + std::to_string(i + 1) + "章 山河远阔人间烟火</a></li>\n";
+  }
+  return page + "</ul></body></html>";
+}
+
+std::string chapter_page() {
+  std::string page = "<html><body><div id=\"content\">";
+  while (page.size() < 20 * 1024) page += "<p>天色渐暗，远处的山峦在暮色中显得格外沉静，他站在桥头望着河水与灯火。</p>\n";
+  return page + "</div></body></html>";
+}
+
+class Site {
+ public:
+  Site() : toc_(toc_page()), chapter_(chapter_page()) {
+    server_.Get("/book/1", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content("<html><body><h1>长篇</h1><p class=\"author\">某人</p><a class=\"toc\" href=\"/toc\">目录</a>"
+                      "</body></html>",
+                      "text/html");
+    });
+    server_.Get("/toc", [this](const httplib::Request&, httplib::Response& res) { res.set_content(toc_, "text/html"); });
+    server_.Get(R"(/chapter/(\d+))", [this](const httplib::Request&, httplib::Response& res) {
+      res.set_content(chapter_, "text/html");
+    });
+    server_.set_tcp_nodelay(true);
+    server_.set_keep_alive_timeout(1);
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ~Site() {
+    server_.stop();
+    thread_.join();
+  }
+  std::string base_url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+ private:
+  std::string toc_;
+  std::string chapter_;
+  httplib::Server server_;
+  int port_ = 0;
+  std::thread thread_;
+};
+
+ruvesta::BookSource bench_source(const std::string& base_url) {
+  auto source = json::from_text<ruvesta::BookSource>(R"({
+    "bookSourceGroup": "bench", "bookSourceName": "bench", "bookSourceUrl": ")" + base_url + R"(",
+    "lastUpdateTime": 0, "searchUrl": "/search?q={{key}}",
+    "ruleBookInfo": {"name": "@css:h1@text", "author": "@css:.author@text", "coverUrl": "", "intro": "",
+                     "kind": "", "lastChapter": "", "tocUrl": "@css:a.toc@href", "wordCount": ""},
+    "ruleToc": {"chapterList": "@css:li", "chapterName": "@css:a@text", "chapterUrl": "@css:a@href"},
+    "ruleSearch": {"bookList": "@css:div", "bookUrl": "@css:a@href", "name": "", "author": "", "coverUrl": "",
+                   "intro": "", "kind": "", "lastChapter": "", "tocUrl": "", "wordCount": ""},
+    "ruleContent": {"content": "@css:#content@text"}})");
+  if (!source) {
+    std::fprintf(stderr, "source: %s\n", source.error().display().c_str());
+    std::exit(1);
+  }
+  return std::move(source).value();
+}
+
+template <class T>
+T run(rt::Awaitable<T> operation) {
+  return rt::block_on(std::move(operation));
+}
+
+double ms_since(Clock::time_point start) { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); }
+
+// The request alone: the page fetched and decoded as text.
+double fetch_ms(const NetworkNovel& novel, const std::string& url) {
+  auto fetch = [](SharedParser parser, std::string url) -> rt::Awaitable<std::size_t> {
+    auto engine = co_await parser->lock();
+    auto response = co_await engine->http_client().get(std::move(url));
+    co_return response ? response->text().size() : 0;
+  };
+  const auto start = Clock::now();
+  if (run(fetch(novel.parser, url)) == 0) {
+    std::fprintf(stderr, "fetch of %s failed\n", url.c_str());
+    std::exit(1);
+  }
+  return ms_since(start);
+}
+
+template <class T>
+void check(const AppResult<T>& result, const char* what) {
+  if (!result) {
+    std::fprintf(stderr, "%s: %s\n", what, result.error().display().c_str());
+    std::exit(1);
+  }
+}
+
+struct PageProps {
+  NetworkNovel novel;
+};
+
+// The reading page of `novel` with the application's states around it.
+ui::Element ReadingPage(ui::Hooks& hooks, PageProps props) {
+  AppStates states{hooks.use_state_with([] { return default_theme(); }),
+                   hooks.use_state(std::optional<History>{}),
+                   hooks.use_state(std::optional<BookSourceCache>{}),
+                   hooks.use_state(TTSConfig{}),
+                   hooks.use_state(TtsEngineSlot{}),
+                   hooks.use_state(false)};
+  ui::Route root{"/", [] { return ui::outlet(); },
+                 ui::routes(ui::Route{"/network-novel", [] { return ui::component<ReadNetworkNovel>(); }})};
+  return provide_app_states(states, ui::router({.routes = std::move(root),
+                                                .initial_path = "/network-novel",
+                                                .initial_state = ui::RouteState::make<NetworkNovel>(props.novel)}));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int repeats = argc > 1 ? std::atoi(argv[1]) : 5;
+  Site site;
+  double info_total = 0, info_fetch = 0, toc_total = 0, toc_fetch = 0, content_total = 0, content_fetch = 0;
+  std::optional<NetworkNovel> last;
+  for (int r = 0; r < repeats; ++r) {
+    auto parser = ruvesta::BookSourceParser::create(bench_source(site.base_url()));
+    if (!parser) return 1;
+    NetworkNovel novel = NetworkNovel::create({.book_url = "/book/1", .info = {}}, std::move(parser).value());
+    auto start = Clock::now();
+    check(run(novel.load_book_info()), "book page");
+    info_total += ms_since(start);
+    info_fetch += fetch_ms(novel, "/book/1");
+    start = Clock::now();
+    check(run(novel.load_chapters()), "table of contents");
+    toc_total += ms_since(start);
+    toc_fetch += fetch_ms(novel, "/toc");
+    start = Clock::now();
+    check(run(novel.load_chapter_content()), "first chapter");
+    content_total += ms_since(start);
+    content_fetch += fetch_ms(novel, "/chapter/0");
+    if (novel.chapters->size() != kChapters) return 1;
+    last = std::move(novel);
+  }
+  const double n = repeats;
+  std::printf("Enter on a book to its first chapter, %d chapters (mean of %d)\n", kChapters, repeats);
+  std::printf("  %-22s %9s %9s %9s\n", "", "total ms", "fetch ms", "own ms");
+  std::printf("  %-22s %9.2f %9.2f %9.2f\n", "book page", info_total / n, info_fetch / n, (info_total - info_fetch) / n);
+  std::printf("  %-22s %9.2f %9.2f %9.2f\n", "table of contents", toc_total / n, toc_fetch / n, (toc_total - toc_fetch) / n);
+  std::printf("  %-22s %9.2f %9.2f %9.2f\n", "first chapter text", content_total / n, content_fetch / n,
+              (content_total - content_fetch) / n);
+
+  // The chapter list: its table of contents is kept, so the page only fetches the chapter text.
+  ui::HeadlessTerminal term([novel = *last] { return ui::component<ReadingPage>({.novel = novel}); }, 120, 40);
+  if (!term.run_until([&] { return term.text().find("天色渐暗") != std::string::npos; })) {
+    std::fprintf(stderr, "the reading page showed no text:\n%s\n", term.text().c_str());
+    return 1;
+  }
+  constexpr int kFrames = 2000;
+  const auto start = Clock::now();
+  for (int i = 0; i < kFrames; ++i) term.press_char(U'j');
+  const double per_frame = ms_since(start) / kFrames;
+  std::printf("chapter list of %d chapters at 120x40: %.4f ms per key press and frame (goal < 1 ms)\n", kChapters,
+              per_frame);
+  return 0;
+}
