@@ -1,0 +1,41 @@
+#pragma once
+// Character classes and UTF-8 stepping shared by the segmenter's cuts.
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace scrivly::segmenter {
+
+// Chinese ideographs: the unified block, extension A, the compatibility block and the
+// supplementary extensions.
+constexpr bool is_han(char32_t c) {
+  return (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0xF900 && c <= 0xFAFF) ||
+         (c >= 0x20000 && c <= 0x3134F);
+}
+
+constexpr bool is_ascii_alnum(char32_t c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// The Unicode White_Space property.
+constexpr bool is_white_space(char32_t c) {
+  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
+}
+
+// `s` without leading and trailing White_Space.
+std::string_view trim_white_space(std::string_view s);
+
+// The code point at byte `pos` of `s` and its length in bytes (an invalid byte counts as one
+// character of its own, U+FFFD).
+char32_t decode_at(std::string_view s, std::size_t pos, std::size_t& length);
+
+// Byte offsets of the characters of `s`, followed by s.size().
+void character_offsets(std::string_view s, std::vector<std::uint32_t>& offsets);
+
+// Number of characters of `s`.
+std::size_t character_count(std::string_view s);
+
+}  // namespace scrivly::segmenter
