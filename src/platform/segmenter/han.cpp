@@ -32,6 +32,17 @@ void character_offsets(std::string_view s, std::vector<std::uint32_t>& offsets) 
   offsets.push_back(static_cast<std::uint32_t>(s.size()));
 }
 
+std::vector<std::string_view> characters(std::string_view s) {
+  std::vector<std::string_view> out;
+  for (std::size_t pos = 0; pos < s.size();) {
+    std::size_t length = 0;
+    decode_at(s, pos, length);
+    out.push_back(s.substr(pos, length));
+    pos += length;
+  }
+  return out;
+}
+
 std::string_view trim_white_space(std::string_view s) {
   std::size_t begin = 0;
   while (begin < s.size()) {

@@ -35,6 +35,9 @@ char32_t decode_at(std::string_view s, std::size_t pos, std::size_t& length);
 // Byte offsets of the characters of `s`, followed by s.size().
 void character_offsets(std::string_view s, std::vector<std::uint32_t>& offsets);
 
+// The characters of `s` as views into it.
+std::vector<std::string_view> characters(std::string_view s);
+
 // Number of characters of `s`.
 std::size_t character_count(std::string_view s);
 
