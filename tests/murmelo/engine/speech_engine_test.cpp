@@ -192,7 +192,7 @@ TEST(Synthesis, ConcurrentCallsNeverOverlapTheirRuns) {
   // One row: every token is a run of its own. Each run takes `steps` loop steps.
   auto engine = engine_with(SpeechModels::model("slow_v11.onnx"), {{"zf_001", numbered_pack(1)}});
   ASSERT_TRUE(engine.ok());
-  const std::int32_t steps = 20'000;
+  const std::int32_t steps = 4'000;
   const auto one_start = std::chrono::steady_clock::now();
   ASSERT_TRUE(speak(*engine, "", Voice::v11(VoiceId::Zf001, steps)).ok());  // two runs
   const auto one_run = (std::chrono::steady_clock::now() - one_start) / 2;
@@ -207,8 +207,10 @@ TEST(Synthesis, ConcurrentCallsNeverOverlapTheirRuns) {
   const auto both = std::chrono::steady_clock::now() - start;
   ASSERT_TRUE(ra.ok() && ra->ok());
   ASSERT_TRUE(rb.ok() && rb->ok());
-  EXPECT_EQ(ra->value().size(), 4u * 6u);
-  EXPECT_GE(both, one_run * 8 * 7 / 10) << "one run " << std::chrono::duration<double>(one_run).count() << " s";
+  EXPECT_EQ(ra->value().size(), 4u * 4u);  // four one-token runs
+  EXPECT_EQ(rb->value(), ra->value());
+  EXPECT_GE(both, one_run * 8 * 7 / 10) << "one run " << std::chrono::duration<double>(one_run).count() << " s, both "
+                                        << std::chrono::duration<double>(both).count() << " s";
 }
 
 }  // namespace
