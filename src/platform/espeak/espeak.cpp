@@ -17,7 +17,8 @@ std::mutex& engine_mutex() {
 
 bool initialise() {
   std::lock_guard lock(engine_mutex());
-  if (espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT) < 0) {
+  // The sample rate, or 0 (or below) when the phoneme data could not be read.
+  if (espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT) <= 0) {
     std::fprintf(stderr, "English pronunciation data could not be loaded: no English words will be spoken\n");
     return false;
   }
