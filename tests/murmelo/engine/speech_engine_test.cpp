@@ -188,6 +188,25 @@ TEST(Synthesis, AbandonedRunIsTerminatedAndFreesTheLock) {
   EXPECT_EQ(next->size(), 6u);
 }
 
+TEST(Synthesis, SessionOfADroppedEngineLivesUntilTheAbandonedRunHasEnded) {
+  auto engine = engine_with(SpeechModels::model("slow_v11.onnx"), {{"zf_001", numbered_pack(8)}});
+  ASSERT_TRUE(engine.ok());
+  std::weak_ptr<ModelLock> model = engine->model();
+  auto pack = std::make_shared<const VoicePack>(numbered_pack(8));
+  auto slow = rt::spawn(synth(model, "，", pack, Voice::v11(VoiceId::Zf001, 50'000'000)));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (engine->model()->try_lock().ok() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  engine = err(KokoroError::model_released());  // the engine's last holder goes mid-run
+  EXPECT_FALSE(model.expired());                // the run keeps the session
+  slow.abort();
+  EXPECT_FALSE(rt::block_on(slow.join()).ok());
+  // Released once ONNX Runtime's callback has fired for the terminated run.
+  while (!model.expired() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_TRUE(model.expired());
+}
+
 TEST(Synthesis, ConcurrentCallsNeverOverlapTheirRuns) {
   // One row: every token is a run of its own. Each run takes `steps` loop steps.
   auto engine = engine_with(SpeechModels::model("slow_v11.onnx"), {{"zf_001", numbered_pack(1)}});
