@@ -9,6 +9,8 @@ echo_v11.onnx   input_ids int64 [1,n], style float [1,L], speed int32 [1]
 echo_v10.onnx   tokens int64 [1,n], style float [1,L], speed float [1] -> audio, laid out as above
 slow_v11.onnx   as echo_v11, but first runs a loop of `speed` small matrix products
 burst_v11.onnx  as echo_v11's inputs -> waveform: a 600-sample tone burst per token
+double_v11.onnx as echo_v11, but its waveform holds doubles
+waveform_only_v11.onnx  as echo_v11, without the duration output
 """
 import sys
 
@@ -129,12 +131,25 @@ def burst_model(path):
     save(helper.make_graph(nodes, "burst", inputs, outputs), path)
 
 
+def double_model(path):
+    inputs, _ = interface("input_ids", TensorProto.INT32, "waveform", True)
+    outputs = [
+        helper.make_tensor_value_info("waveform", TensorProto.DOUBLE, ["samples"]),
+        helper.make_tensor_value_info("duration", TensorProto.INT64, [2]),
+    ]
+    nodes = echo_nodes("input_ids", "waveform_float", True)
+    nodes.append(helper.make_node("Cast", ["waveform_float"], ["waveform"], to=TensorProto.DOUBLE))
+    save(helper.make_graph(nodes, "double", inputs, outputs), path)
+
+
 def main():
     out = sys.argv[1]
     echo_model(out + "/echo_v11.onnx", "input_ids", TensorProto.INT32, "waveform", True)
     echo_model(out + "/echo_v10.onnx", "tokens", TensorProto.FLOAT, "audio", False)
     slow_model(out + "/slow_v11.onnx")
     burst_model(out + "/burst_v11.onnx")
+    double_model(out + "/double_v11.onnx")
+    echo_model(out + "/waveform_only_v11.onnx", "input_ids", TensorProto.INT32, "waveform", False)
 
 
 if __name__ == "__main__":

@@ -113,13 +113,29 @@ TEST(Synthesis, MissingVoiceFailsBeforeTheTextIsLookedAt) {
   EXPECT_EQ(front_end.error().kind(), KokoroErrorKind::G2P);
 }
 
-TEST(Synthesis, ModelWithOtherOutputsFailsNamingTheMissingOne) {
-  // The first-generation model has "audio", not "waveform".
-  auto engine = engine_with(SpeechModels::model("echo_v10.onnx"), {{"zf_001", numbered_pack(8)}});
-  ASSERT_TRUE(engine.ok());
-  auto samples = speak(*engine, "，");
-  ASSERT_FALSE(samples.ok());
-  EXPECT_EQ(samples.error().kind(), KokoroErrorKind::OnnxRuntime);
+TEST(Synthesis, ModelWithOtherOutputsFails) {
+  struct Case {
+    const char* model;
+    const char* voice;
+    Voice speaker;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"waveform_only_v11.onnx", "zf_001", kZf001, "the model has no output \"duration\""},
+      {"double_v11.onnx", "zf_001", kZf001, nullptr},
+      // Inputs of the other generation: refused by ONNX Runtime.
+      {"echo_v10.onnx", "zf_001", kZf001, nullptr},
+  };
+  for (const Case& c : cases) {
+    auto engine = engine_with(SpeechModels::model(c.model), {{c.voice, numbered_pack(8)}});
+    ASSERT_TRUE(engine.ok());
+    auto samples = speak(*engine, "，", c.speaker);
+    ASSERT_FALSE(samples.ok()) << c.model;
+    EXPECT_EQ(samples.error().kind(), KokoroErrorKind::OnnxRuntime) << c.model << ": " << samples.error().debug();
+    if (c.message) {
+      EXPECT_EQ(samples.error().display(), c.message);
+    }
+  }
 }
 
 TEST(Synthesis, ReleasedModelFailsWithModelReleased) {

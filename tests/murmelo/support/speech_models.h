@@ -16,7 +16,7 @@ namespace scrivly::testing {
 
 class SpeechModels {
  public:
-  // The folder holding echo_v11.onnx, echo_v10.onnx, slow_v11.onnx and burst_v11.onnx.
+  // The folder holding the models that tools/test_models/make_speech_models.py describes.
   static const std::filesystem::path& folder() {
     static SpeechModels* models = new SpeechModels();  // lives for the test program
     return models->dir_.path();
