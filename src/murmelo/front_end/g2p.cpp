@@ -7,7 +7,7 @@
 #include "murmelo/g2p/mandarin.h"
 #include "platform/regex/regex.h"
 #include "platform/segmenter/default/default_segmenter.h"
-#include "platform/text/white_space.h"
+#include "platform/text/trim.h"
 
 namespace scrivly::murmelo {
 

@@ -1,10 +1,10 @@
 #pragma once
-// Trimming of Unicode white space (U+3000, the ideographic space, included) from UTF-8 text.
+// Trimming of Unicode white space, from the text layer.
 
-#include <string_view>
+#include "platform/text/trim.h"
 
 namespace scrivly::ruvesta {
 
-std::string_view trim_white_space(std::string_view text);
+using text::trim_white_space;
 
 }  // namespace scrivly::ruvesta

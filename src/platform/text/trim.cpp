@@ -1,4 +1,4 @@
-#include "platform/text/white_space.h"
+#include "platform/text/trim.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -47,25 +47,6 @@ std::size_t start_before(std::string_view s, std::size_t end) {
 
 }  // namespace
 
-namespace {
-
-// Trailing white space off text[begin, size).
-std::size_t end_without_white_space(std::string_view text, std::size_t begin) {
-  std::size_t end = text.size();
-  while (end > begin) {
-    const std::size_t start = start_before(text, end);
-    char32_t c;
-    const std::size_t len = decode_at(text, start, c);
-    if (start + len != end || !is_white_space(c)) break;
-    end = start;
-  }
-  return end;
-}
-
-}  // namespace
-
-std::string_view trim_white_space_end(std::string_view text) { return text.substr(0, end_without_white_space(text, 0)); }
-
 std::string_view trim_white_space_start(std::string_view text) {
   std::size_t begin = 0;
   while (begin < text.size()) {
@@ -75,6 +56,18 @@ std::string_view trim_white_space_start(std::string_view text) {
     begin += len;
   }
   return text.substr(begin);
+}
+
+std::string_view trim_white_space_end(std::string_view text) {
+  std::size_t end = text.size();
+  while (end > 0) {
+    const std::size_t start = start_before(text, end);
+    char32_t c;
+    const std::size_t len = decode_at(text, start, c);
+    if (start + len != end || !is_white_space(c)) break;
+    end = start;
+  }
+  return text.substr(0, end);
 }
 
 std::string_view trim_white_space(std::string_view text) { return trim_white_space_end(trim_white_space_start(text)); }
