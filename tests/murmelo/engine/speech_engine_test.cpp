@@ -180,17 +180,20 @@ TEST(EngineLoading, EachFileFailsWithItsOwnError) {
   EXPECT_EQ(loaded->voices().size(), 1u);
 }
 
-// The slow model runs `speed` loop steps: 1 is quick, a few million take minutes.
+// The slow model runs `speed` loop steps: 1 is quick, a few million take minutes. A run of
+// 50 million steps, once it holds the model lock.
+rt::JoinHandle<Result<Samples, KokoroError>> start_endless_run(const SpeechEngine& engine) {
+  auto run = rt::spawn(engine.synthesize("，", Voice::v11(VoiceId::Zf001, 50'000'000)));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (engine.model()->try_lock().ok() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  return run;
+}
+
 TEST(Synthesis, AbandonedRunIsTerminatedAndFreesTheLock) {
   auto engine = engine_with(SpeechModels::model("slow_v11.onnx"), {{"zf_001", numbered_pack(8)}});
   ASSERT_TRUE(engine.ok());
-  std::weak_ptr<ModelLock> model = engine->model();
-  auto pack = std::make_shared<const VoicePack>(numbered_pack(8));
-  auto slow = rt::spawn(synth(model, "，", pack, Voice::v11(VoiceId::Zf001, 50'000'000)));
-  // Wait until the run holds the lock.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (engine->model()->try_lock().ok() && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  auto slow = start_endless_run(*engine);
   ASSERT_FALSE(engine->model()->try_lock().ok());
   const auto aborted = std::chrono::steady_clock::now();
   slow.abort();
@@ -208,44 +211,50 @@ TEST(Synthesis, SessionOfADroppedEngineLivesUntilTheAbandonedRunHasEnded) {
   auto engine = engine_with(SpeechModels::model("slow_v11.onnx"), {{"zf_001", numbered_pack(8)}});
   ASSERT_TRUE(engine.ok());
   std::weak_ptr<ModelLock> model = engine->model();
-  auto pack = std::make_shared<const VoicePack>(numbered_pack(8));
-  auto slow = rt::spawn(synth(model, "，", pack, Voice::v11(VoiceId::Zf001, 50'000'000)));
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (engine->model()->try_lock().ok() && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  auto slow = start_endless_run(*engine);
+  ASSERT_FALSE(engine->model()->try_lock().ok());
   engine = err(KokoroError::model_released());  // the engine's last holder goes mid-run
   EXPECT_FALSE(model.expired());                // the run keeps the session
   slow.abort();
   EXPECT_FALSE(rt::block_on(slow.join()).ok());
   // Released once ONNX Runtime's callback has fired for the terminated run.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (!model.expired() && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   EXPECT_TRUE(model.expired());
 }
 
-TEST(Synthesis, ConcurrentCallsNeverOverlapTheirRuns) {
-  // One row: every token is a run of its own. Each run takes `steps` loop steps.
+TEST(Synthesis, ARunWaitsUntilTheRunOfAnotherCallHasEnded) {
+  auto engine = engine_with(SpeechModels::model("slow_v11.onnx"), {{"zf_001", numbered_pack(8)}});
+  ASSERT_TRUE(engine.ok());
+  auto endless = start_endless_run(*engine);
+  ASSERT_FALSE(engine->model()->try_lock().ok());
+  // A quick call (one loop step) started meanwhile does not run beside the endless one.
+  auto quick = rt::spawn(engine->synthesize("，，", Voice::v11(VoiceId::Zf001, 1)));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_FALSE(quick.is_finished());
+  endless.abort();
+  EXPECT_FALSE(rt::block_on(endless.join()).ok());
+  auto samples = rt::block_on(quick.join());
+  ASSERT_TRUE(samples.ok() && samples->ok());
+  EXPECT_EQ(samples->value().size(), 7u);  // 0 3 3 0 and the three echoed values
+}
+
+TEST(Synthesis, ConcurrentCallsEachGetTheirOwnSamples) {
+  // One row: every token is a run of its own, four runs per call, the calls' runs interleaved.
   auto engine = engine_with(SpeechModels::model("slow_v11.onnx"), {{"zf_001", numbered_pack(1)}});
   ASSERT_TRUE(engine.ok());
-  const std::int32_t steps = 4'000;
-  const auto one_start = std::chrono::steady_clock::now();
-  ASSERT_TRUE(speak(*engine, "", Voice::v11(VoiceId::Zf001, steps)).ok());  // two runs
-  const auto one_run = (std::chrono::steady_clock::now() - one_start) / 2;
-
-  // While either call runs, the model lock is taken; both calls' runs together take at
-  // least the time of running them one after another.
-  const auto start = std::chrono::steady_clock::now();
-  auto a = rt::spawn(engine->synthesize("，，", Voice::v11(VoiceId::Zf001, steps)));
-  auto b = rt::spawn(engine->synthesize("，，", Voice::v11(VoiceId::Zf001, steps)));
+  auto a = rt::spawn(engine->synthesize("，，", Voice::v11(VoiceId::Zf001, 2'000)));
+  auto b = rt::spawn(engine->synthesize("，", Voice::v11(VoiceId::Zf001, 3'000)));
   auto ra = rt::block_on(a.join());
   auto rb = rt::block_on(b.join());
-  const auto both = std::chrono::steady_clock::now() - start;
   ASSERT_TRUE(ra.ok() && ra->ok());
   ASSERT_TRUE(rb.ok() && rb->ok());
-  EXPECT_EQ(ra->value().size(), 4u * 4u);  // four one-token runs
-  EXPECT_EQ(rb->value(), ra->value());
-  EXPECT_GE(both, one_run * 8 * 7 / 10) << "one run " << std::chrono::duration<double>(one_run).count() << " s, both "
-                                        << std::chrono::duration<double>(both).count() << " s";
+  Samples expected_a, expected_b;
+  for (std::int64_t id : {0, 3, 3, 0}) append_echo(expected_a, {id}, 0.5f, 4, 2000.0f);
+  for (std::int64_t id : {0, 3, 0}) append_echo(expected_b, {id}, 0.5f, 4, 3000.0f);
+  EXPECT_EQ(ra->value(), expected_a);
+  EXPECT_EQ(rb->value(), expected_b);
 }
 
 }  // namespace

@@ -14,6 +14,16 @@ std::string v11(std::string_view text) {
   return out ? *out : "error: " + out.error().debug();
 }
 
+struct Case {
+  const char* text;
+  std::string phonemes;
+};
+
+// Each text through the second generation's front end.
+void expect_phonemes(std::initializer_list<Case> cases) {
+  for (const Case& c : cases) EXPECT_EQ(v11(c.text), c.phonemes) << c.text;
+}
+
 std::string zh(std::string_view run) { return g2p_zhuyin(run); }
 std::string en(std::string_view word) { return word_phonemes(word).value(); }
 
@@ -24,11 +34,7 @@ TEST(G2p, EmptyAndSpacesGiveNothing) {
 }
 
 TEST(G2p, NumbersJoinTheSurroundingChineseText) {
-  struct Case {
-    const char* text;
-    std::string phonemes;
-  };
-  const Case cases[] = {
+  expect_phonemes({
       {"第12章", zh("第十二章")},
       {"3.14", zh("三一角四分")},
       {"100000", zh("一億")},
@@ -38,31 +44,21 @@ TEST(G2p, NumbersJoinTheSurroundingChineseText) {
       {"12345678901234567", "12345678901234567"},
       {"mp3", en("mp") + " " + zh("三")},
       {"１２", ""},  // full-width digits are not read, and dropped
-  };
-  for (const Case& c : cases) EXPECT_EQ(v11(c.text), c.phonemes) << c.text;
+  });
 }
 
 TEST(G2p, PunctuationTakesTheSpaceBeforeIt) {
-  struct Case {
-    const char* text;
-    std::string phonemes;
-  };
-  const Case cases[] = {
+  expect_phonemes({
       {"你好，世界。", zh("你好") + ", " + zh("世界") + "."},
       {"你好；世界", zh("你好") + " " + zh("世界")},
       {"《书》", "“ " + zh("书") + "”"},
       {"中·文", zh("中") + "· " + zh("文")},
       {"好！", zh("好") + "!"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(v11(c.text), c.phonemes) << c.text;
+  });
 }
 
 TEST(G2p, EnglishWordsAndTheSpacesBetweenThem) {
-  struct Case {
-    const char* text;
-    std::string phonemes;
-  };
-  const Case cases[] = {
+  expect_phonemes({
       {"Hello,world", en("hello") + ", " + en("world")},
       {"Hello, world", en("hello") + ", " + en("world")},
       {"Hello  world", en("hello") + "  " + en("world")},  // the spaces are copied
@@ -73,8 +69,7 @@ TEST(G2p, EnglishWordsAndTheSpacesBetweenThem) {
       {"Éclair", "Éclair"},
       {"a·b", en("a") + "·" + en("b")},
       {"x!y", en("x") + "! " + en("y")},
-  };
-  for (const Case& c : cases) EXPECT_EQ(v11(c.text), c.phonemes) << c.text;
+  });
 }
 
 TEST(G2p, TextOutsideTheThreeRunsIsDropped) {

@@ -125,6 +125,13 @@ std::string read_file(const std::filesystem::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// Runs `script` (Debian's Python with numpy) with `argument` as its one argument.
+bool run_python(const testing::TempDir& dir, const std::string& script, const std::filesystem::path& argument) {
+  std::ofstream(dir.path() / "write.py") << script;
+  const std::string command = "/usr/bin/python3 " + (dir.path() / "write.py").string() + " " + argument.string();
+  return std::system(command.c_str()) == 0;
+}
+
 // numpy's own archive writer, with the same values as a map-format table.
 TEST(VoiceArchive, NumpyArchiveGivesTheSameTableAsTheMapForm) {
   testing::TempDir dir;
@@ -134,9 +141,7 @@ TEST(VoiceArchive, NumpyArchiveGivesTheSameTableAsTheMapForm) {
       "a = np.arange(3 * 1 * 4, dtype='<f4').reshape(3, 1, 4) / 8\n"
       "b = np.full((2, 1, 4), -1.5, dtype='<f4')\n"
       "np.savez(sys.argv[1], zf_001=a, zm_010=b)\n";
-  std::ofstream(dir.path() / "write.py") << script;
-  const std::string command = "/usr/bin/python3 " + (dir.path() / "write.py").string() + " " + path.string();
-  ASSERT_EQ(std::system(command.c_str()), 0);
+  ASSERT_TRUE(run_python(dir, script, path));
   const std::string bytes = read_file(path);
   ASSERT_TRUE(bytes.starts_with("PK\x03\x04"));
 
@@ -179,10 +184,8 @@ locator = struct.pack('<IIQI', 0x07064b50, 0, zip64_end_at, 1)
 end = struct.pack('<IHHHHIIH', 0x06054b50, 0, 0, 0xFFFF, 0xFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0)
 open(sys.argv[1], 'wb').write(body + directory + zip64_end + locator + end)
 )";
-  std::ofstream(dir.path() / "write.py") << script;
   const auto path = dir.path() / "zip64.npz";
-  const std::string command = "/usr/bin/python3 " + (dir.path() / "write.py").string() + " " + path.string();
-  ASSERT_EQ(std::system(command.c_str()), 0);
+  ASSERT_TRUE(run_python(dir, script, path));
   auto table = decode_voices(read_file(path));
   ASSERT_TRUE(table.ok()) << table.error().message;
   VoicePack a(2, StyleRow(1, StyleVector(4)));
@@ -216,9 +219,7 @@ TEST(VoiceArchive, CompressedOrWrongTypedArraysFail) {
       "np.savez_compressed(sys.argv[1] + '/deflated.npz', zf_001=np.zeros((2, 1, 4), dtype='<f4'))\n"
       "np.savez(sys.argv[1] + '/double.npz', zf_001=np.zeros((2, 1, 4)))\n"
       "np.savez(sys.argv[1] + '/flat.npz', zf_001=np.zeros((2, 4), dtype='<f4'))\n";
-  std::ofstream(dir.path() / "write.py") << script;
-  const std::string command = "/usr/bin/python3 " + (dir.path() / "write.py").string() + " " + dir.path().string();
-  ASSERT_EQ(std::system(command.c_str()), 0);
+  ASSERT_TRUE(run_python(dir, script, dir.path()));
   for (const char* name : {"deflated.npz", "double.npz", "flat.npz"}) {
     auto table = decode_voices(read_file(dir.path() / name));
     EXPECT_FALSE(table.ok()) << name;
