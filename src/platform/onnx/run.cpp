@@ -83,19 +83,20 @@ rt::Awaitable<Result<Outputs, Error>> run_async(const Session& session, RunOptio
   auto state = std::make_shared<RunState>(std::move(options), std::move(inputs), session.output_names(), std::move(hold));
   OrtSession* ort_session = session.get();
   auto start = [state, ort_session](rt::detail::Waiter<Outcome> waiter) {
-    waiter.on_cancel([state] {
-      std::optional<rt::detail::Waiter<Outcome>> abandoned;
-      {
-        std::lock_guard lock(state->mutex);
-        abandoned.swap(state->waiter);
-      }
-      if (!abandoned) return;
-      (void)check(api().RunOptionsSetTerminate(state->options.get()));
-      std::move(*abandoned).cancel();
-    });
     {
+      // Under the lock, so a cancel from another thread finds the waiter in place.
       std::lock_guard lock(state->mutex);
       state->waiter.emplace(std::move(waiter));
+      state->waiter->on_cancel([state] {
+        std::optional<rt::detail::Waiter<Outcome>> abandoned;
+        {
+          std::lock_guard cancel_lock(state->mutex);
+          abandoned.swap(state->waiter);
+        }
+        if (!abandoned) return;
+        (void)check(api().RunOptionsSetTerminate(state->options.get()));
+        std::move(*abandoned).cancel();
+      });
       state->self = state;
     }
     Status<Error> started = check(api().RunAsync(ort_session, state->options.get(), state->input_names.data(),
