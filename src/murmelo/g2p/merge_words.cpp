@@ -1,7 +1,6 @@
 #include "murmelo/g2p/merge_words.h"
 
 #include "murmelo/g2p/readings.h"
-#include "murmelo/g2p/tone_sandhi.h"
 #include "platform/segmenter/han.h"
 
 namespace scrivly::murmelo {
@@ -50,28 +49,54 @@ void join_into_previous(Words& w, Joins joins) {
 
 bool ends_third(std::string_view r) { return !r.empty() && r.back() == '3'; }
 
-bool two_equal_characters(const std::string& word) {
-  const auto chars = segmenter::characters(word);
-  return chars.size() == 2 && chars[0] == chars[1];
+bool two_equal_characters(std::string_view word) {
+  if (word.empty()) return false;
+  std::size_t length = 0;
+  segmenter::decode_at(word, 0, length);
+  return word.size() == 2 * length && word.substr(0, length) == word.substr(length);
 }
 
-// Passes 5 and 6: the tone test decides on the two words' readings (char readings, or "0" for a
-// word with a tag that is not ordinary).
+// What passes 5 and 6 need of a word's readings (its char readings, or the single reading "0"
+// when its tag is not ordinary).
+struct ThirdTones {
+  bool all = true;     // every reading ends in 3 (true for none)
+  bool first = false;  // the first reading ends in 3
+  bool last = false;   // the last reading ends in 3
+};
+
+ThirdTones third_tones(const TaggedWord& w) {
+  if (!ordinary(w.tag)) return {false, false, false};
+  ThirdTones t;
+  bool any = false;
+  for (std::size_t pos = 0; pos < w.word.size();) {
+    std::size_t length = 0;
+    const std::string_view reading = char_reading(segmenter::decode_at(w.word, pos, length));
+    pos += length;
+    if (reading.empty()) continue;
+    const bool third = ends_third(reading);
+    if (!any) t.first = third;
+    t.last = third;
+    t.all = t.all && third;
+    any = true;
+  }
+  return t;
+}
+
+// Passes 5 and 6: `tones_join` decides on the two words' third tones.
 template <class ToneTest>
 void join_third_tones(Words& w, ToneTest tones_join) {
-  std::vector<std::vector<std::string_view>> readings;
-  readings.reserve(w.size());
-  for (const TaggedWord& t : w)
-    readings.push_back(ordinary(t.tag) ? char_readings(t.word) : std::vector<std::string_view>{"0"});
+  std::vector<ThirdTones> tones;
+  tones.reserve(w.size());
+  for (const TaggedWord& t : w) tones.push_back(third_tones(t));
   std::vector<bool> extended(w.size(), false);
   for (std::size_t i = 1; i < w.size();) {
-    if (ordinary(w[i].tag) && tones_join(readings[i - 1], readings[i]) && !extended[i - 1] &&
+    if (ordinary(w[i].tag) && tones_join(tones[i - 1], tones[i]) && !extended[i - 1] &&
         !two_equal_characters(w[i - 1].word) &&
         segmenter::character_count(w[i - 1].word) + segmenter::character_count(w[i].word) <= 3) {
       w[i - 1].word += w[i].word;
       extended[i - 1] = true;
       w.erase(w.begin() + static_cast<std::ptrdiff_t>(i));
-      readings.erase(readings.begin() + static_cast<std::ptrdiff_t>(i));
+      tones.erase(tones.begin() + static_cast<std::ptrdiff_t>(i));
       extended.erase(extended.begin() + static_cast<std::ptrdiff_t>(i));
     } else {
       ++i;
@@ -86,10 +111,8 @@ void merge_words(Words& w) {
   join_verb_yi_verb(w);
   join_into_previous(w, [](const TaggedWord& prev, const TaggedWord& cur) { return prev.word == "一" && ordinary(cur.tag); });
   join_into_previous(w, [](const TaggedWord& prev, const TaggedWord& cur) { return cur.word == prev.word && ordinary(cur.tag); });
-  join_third_tones(w, [](const auto& prev, const auto& cur) { return all_third_tone(prev) && all_third_tone(cur); });
-  join_third_tones(w, [](const auto& prev, const auto& cur) {
-    return !prev.empty() && ends_third(prev.back()) && !cur.empty() && ends_third(cur.front());
-  });
+  join_third_tones(w, [](const ThirdTones& prev, const ThirdTones& cur) { return prev.all && cur.all; });
+  join_third_tones(w, [](const ThirdTones& prev, const ThirdTones& cur) { return prev.last && cur.first; });
   join_into_previous(w, [](const TaggedWord& prev, const TaggedWord& cur) { return cur.word == "儿" && ordinary(prev.tag); });
 }
 

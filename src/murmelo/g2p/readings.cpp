@@ -72,6 +72,8 @@ const PhraseData& phrase_data() {
 
 }  // namespace
 
+std::string_view char_reading(char32_t cp) { return char_reading_table().find(cp); }
+
 std::vector<std::string_view> char_readings(std::string_view word) {
   const CharReadingTable& table = char_reading_table();
   std::vector<std::string_view> out;

@@ -15,6 +15,9 @@ namespace scrivly::murmelo {
 // end ("ling2", "lü4"; neutral tone without digit). Characters without reading give nothing.
 std::vector<std::string_view> char_readings(std::string_view word);
 
+// The default reading of one character, or empty when it has none.
+std::string_view char_reading(char32_t cp);
+
 // The phrase table's syllables of `word` when it holds it, else its char_readings.
 std::vector<std::string> word_readings(std::string_view word);
 

@@ -1,7 +1,6 @@
 #include "murmelo/g2p/sandhi_words.h"
 
-#include <algorithm>
-#include <array>
+#include "platform/segmenter/flat_string_map.h"
 
 namespace scrivly::murmelo {
 namespace {
@@ -65,24 +64,25 @@ constexpr std::string_view kNeutralTone[] = {
 };
 
 template <std::size_t N>
-constexpr std::array<std::string_view, N> sorted(const std::string_view (&words)[N]) {
-  std::array<std::string_view, N> out{};
-  std::copy(std::begin(words), std::end(words), out.begin());
-  std::sort(out.begin(), out.end());
-  return out;
+segmenter::FlatStringMap<bool> set_of(const std::string_view (&words)[N]) {
+  segmenter::FlatStringMap<bool> set(N);
+  for (std::string_view word : words) {
+    bool inserted = false;
+    set.find_or_insert(word, true, inserted);
+  }
+  return set;
 }
-
-constexpr auto kExemptSorted = sorted(kNeutralExempt);
-constexpr auto kNeutralSorted = sorted(kNeutralTone);
 
 }  // namespace
 
 bool is_neutral_exempt_word(std::string_view word) {
-  return std::binary_search(kExemptSorted.begin(), kExemptSorted.end(), word);
+  static const segmenter::FlatStringMap<bool> words = set_of(kNeutralExempt);
+  return words.find(word) != nullptr;
 }
 
 bool is_neutral_tone_word(std::string_view word) {
-  return std::binary_search(kNeutralSorted.begin(), kNeutralSorted.end(), word);
+  static const segmenter::FlatStringMap<bool> words = set_of(kNeutralTone);
+  return words.find(word) != nullptr;
 }
 
 }  // namespace scrivly::murmelo

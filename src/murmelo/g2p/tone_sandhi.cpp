@@ -3,6 +3,7 @@
 #include <utf8proc.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "murmelo/g2p/readings.h"
 #include "murmelo/g2p/sandhi_words.h"
@@ -14,6 +15,25 @@ namespace scrivly::murmelo {
 namespace {
 
 using Chars = std::vector<std::string_view>;
+
+// split_word as views into `word`, whose characters are `chars`.
+std::pair<std::string_view, std::string_view> split_into_views(std::string_view word, const Chars& chars) {
+  const std::vector<std::string_view> subs = phrase_segmenter().cut_for_search(word, true);
+  std::string_view shortest = word;
+  std::size_t fewest = static_cast<std::size_t>(-1);
+  for (std::string_view sub : subs) {
+    const std::size_t count = segmenter::character_count(sub);
+    if (count < fewest) {
+      fewest = count;
+      shortest = sub;
+    }
+  }
+  if (word.starts_with(shortest)) return {shortest, word.substr(shortest.size())};
+  // The first part is the word without as many characters at its end as the sub-word has.
+  const std::size_t keep = chars.size() > fewest ? chars.size() - fewest : 0;
+  const std::size_t end = keep < chars.size() ? static_cast<std::size_t>(chars[keep].data() - word.data()) : word.size();
+  return {word.substr(0, end), shortest};
+}
 
 bool ends_with(std::string_view s, char c) { return !s.empty() && s.back() == c; }
 
@@ -29,10 +49,12 @@ bool one_of(std::string_view ch, std::string_view set) {
   return !ch.empty() && set.find(ch) != std::string_view::npos;
 }
 
+// The first `count` characters parse as a Chinese numeral.
 bool is_numeral(const Chars& chars, std::size_t count) {
-  std::string text;
-  for (std::size_t i = 0; i < count && i < chars.size(); ++i) text += chars[i];
-  return zh_numeral::parse_chinese_integer(text).has_value();
+  if (count == 0 || count > chars.size()) return false;
+  const char* begin = chars.front().data();
+  const char* end = chars[count - 1].data() + chars[count - 1].size();
+  return zh_numeral::parse_chinese_integer(std::string_view(begin, static_cast<std::size_t>(end - begin))).has_value();
 }
 
 // The reading at `i`, or null when the list holds none there.
@@ -53,18 +75,39 @@ bool reading_ends_with(std::vector<std::string>& readings, std::size_t i, char t
   return r != nullptr && ends_with(*r, tone);
 }
 
-std::string joined(const Chars& chars, std::size_t from, std::size_t to) {
-  std::string out;
-  for (std::size_t i = from; i < to && i < chars.size(); ++i) out += chars[i];
-  return out;
+
+// The last two characters of `word`, or the whole word when it is shorter.
+std::string_view last_two_characters(std::string_view word) {
+  std::size_t at = word.size();
+  for (int count = 0; count < 2 && at > 0; ++count) {
+    --at;
+    while (at > 0 && (static_cast<unsigned char>(word[at]) & 0xC0) == 0x80) --at;
+  }
+  return word.substr(at);
 }
 
 // The word, or its last two characters, is a listed neutral-tone word.
 bool ends_in_neutral_tone_word(std::string_view word) {
-  if (is_neutral_tone_word(word)) return true;
-  const Chars chars = segmenter::characters(word);
-  return chars.size() >= 2 && is_neutral_tone_word(joined(chars, chars.size() - 2, chars.size()));
+  return is_neutral_tone_word(word) || is_neutral_tone_word(last_two_characters(word));
 }
+
+// The cut of split_word, made when a rule first needs it. A word of one character is its own
+// first part.
+class LazySplit {
+ public:
+  LazySplit(std::string_view word, const Chars& chars) : word_(word), chars_(chars) {}
+
+  const std::pair<std::string_view, std::string_view>& parts() {
+    if (!parts_) parts_ = chars_.size() == 1 ? std::pair{word_, std::string_view{}} : split_into_views(word_, chars_);
+    return *parts_;
+  }
+  std::size_t first_count() { return segmenter::character_count(parts().first); }
+
+ private:
+  std::string_view word_;
+  const Chars& chars_;
+  std::optional<std::pair<std::string_view, std::string_view>> parts_;
+};
 
 void bu_rule(const Chars& chars, std::vector<std::string>& readings) {
   const std::size_t n = chars.size();
@@ -129,15 +172,23 @@ void neutral_suffix_rule(std::string_view word, std::string_view tag, const Char
   if (ends_in_neutral_tone_word(word)) set_last_tone(readings, '5');
 }
 
-void neutral_tone_rules(std::string_view word, std::string_view tag, const Chars& chars,
+void neutral_tone_rules(std::string_view word, std::string_view tag, const Chars& chars, LazySplit& split,
                         std::vector<std::string>& readings) {
   if (is_neutral_exempt_word(word)) return;
   const bool repeats_neutral = !tag.empty() && (tag[0] == 'n' || tag[0] == 'v' || tag[0] == 'a');
   for (std::size_t j = 1; j < chars.size(); ++j)
     if (repeats_neutral && chars[j] == chars[j - 1]) set_tone_at(readings, j, '5');
   neutral_suffix_rule(word, tag, chars, readings);
-  const auto [first, second] = split_word(word);
-  const std::size_t k = segmenter::character_count(first);
+  // Both parts are pieces of the word: without a listed word among its two-character windows
+  // neither can end in one, and the cut is not needed.
+  bool has_listed_window = false;
+  for (std::size_t i = 0; i + 1 < chars.size() && !has_listed_window; ++i) {
+    const std::size_t size = chars[i].size() + chars[i + 1].size();
+    has_listed_window = is_neutral_tone_word(std::string_view(chars[i].data(), size));
+  }
+  if (!has_listed_window) return;
+  const auto [first, second] = split.parts();
+  const std::size_t k = split.first_count();
   if (k >= 1 && ends_in_neutral_tone_word(first)) set_tone_at(readings, k - 1, '5');
   if (readings.size() > k && ends_in_neutral_tone_word(second)) set_last_tone(readings, '5');
 }
@@ -148,13 +199,17 @@ std::vector<std::string_view> slice(const std::vector<std::string>& readings, st
   return out;
 }
 
-void third_tone_rule(std::string_view word, const Chars& chars, std::vector<std::string>& readings) {
+void third_tone_rule(const Chars& chars, LazySplit& split, std::vector<std::string>& readings) {
   switch (chars.size()) {
     case 2:
       if (!readings.empty() && all_third_tone(readings)) set_tone_at(readings, 0, '2');
       return;
     case 3: {
-      const std::size_t k = segmenter::character_count(split_word(word).first);
+      // Every change below needs a third tone.
+      if (!readings.empty() && std::none_of(readings.begin(), readings.end(),
+                                            [](const std::string& r) { return ends_with(r, '3'); }))
+        return;
+      const std::size_t k = split.first_count();
       if (all_third_tone(readings)) {
         if (k == 2) {
           set_tone_at(readings, 0, '2');
@@ -202,26 +257,14 @@ void apply_tone_sandhi(std::string_view word, std::string_view tag, std::vector<
   const Chars chars = segmenter::characters(word);
   bu_rule(chars, readings);
   yi_rule(word, chars, readings);
-  neutral_tone_rules(word, tag, chars, readings);
-  third_tone_rule(word, chars, readings);
+  LazySplit split(word, chars);
+  neutral_tone_rules(word, tag, chars, split, readings);
+  third_tone_rule(chars, split, readings);
 }
 
 std::pair<std::string, std::string> split_word(std::string_view word) {
-  const std::vector<std::string_view> subs = phrase_segmenter().cut_for_search(word, true);
-  std::string_view shortest = word;
-  std::size_t fewest = static_cast<std::size_t>(-1);
-  for (std::string_view sub : subs) {
-    const std::size_t count = segmenter::character_count(sub);
-    if (count < fewest) {
-      fewest = count;
-      shortest = sub;
-    }
-  }
-  if (word.starts_with(shortest)) return {std::string(shortest), std::string(word.substr(shortest.size()))};
-  // The first part is the word without as many characters at its end as the sub-word has.
-  const Chars chars = segmenter::characters(word);
-  const std::size_t keep = chars.size() > fewest ? chars.size() - fewest : 0;
-  return {joined(chars, 0, keep), std::string(shortest)};
+  const auto [first, second] = split_into_views(word, segmenter::characters(word));
+  return {std::string(first), std::string(second)};
 }
 
 }  // namespace scrivly::murmelo

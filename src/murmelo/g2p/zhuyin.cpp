@@ -78,46 +78,64 @@ std::string normal_final(std::string_view initial, std::string_view written) {
   return final_;
 }
 
-}  // namespace
+// The pieces of one reading, viewing `reading` and `final_`.
+struct ReadingPieces {
+  std::string final_;
+  std::string_view parts[3];
+  std::size_t count = 0;
+  char tone = '5';
+};
 
-void syllable_pieces(std::string_view reading, std::vector<std::string>& pieces) {
+void cut_reading(std::string_view reading, ReadingPieces& out) {
+  out.count = 0;
   if (reading.empty()) return;
   const std::string_view initial = initial_of(reading);
-  const std::string final_ = normal_final(initial, reading.substr(initial.size()));
-  if (!initial.empty()) pieces.emplace_back(initial);
+  out.final_ = normal_final(initial, reading.substr(initial.size()));
+  const std::string_view final_ = out.final_;
+  if (!initial.empty()) out.parts[out.count++] = initial;
   if (final_.empty()) return;
   if (zh_punctuation_contains(final_)) {
-    if (final_ != initial) pieces.push_back(final_);
+    if (final_ != initial) out.parts[out.count++] = final_;
     return;
   }
   const char last = final_.back();
   const bool has_tone = last >= '0' && last <= '9';
-  pieces.push_back(has_tone ? final_.substr(0, final_.size() - 1) : final_);
-  pieces.emplace_back(1, has_tone ? last : '5');
+  out.tone = has_tone ? last : '5';
+  out.parts[out.count++] = has_tone ? final_.substr(0, final_.size() - 1) : final_;
+  out.parts[out.count++] = std::string_view(&out.tone, 1);
+}
+
+void append_symbol(std::string& out, std::string_view piece) {
+  const std::string_view* symbol = zhuyin_map().find(piece);
+  out += symbol != nullptr ? *symbol : kNoSymbol;
+}
+
+}  // namespace
+
+void syllable_pieces(std::string_view reading, std::vector<std::string>& pieces) {
+  ReadingPieces cut;
+  cut_reading(reading, cut);
+  for (std::size_t i = 0; i < cut.count; ++i) pieces.emplace_back(cut.parts[i]);
 }
 
 std::string word_zhuyin(const std::vector<std::string>& readings) {
-  std::vector<std::string> pieces;
-  for (const std::string& reading : readings) syllable_pieces(reading, pieces);
-  // Joined with "_", an erhua mark made a piece of its own, split again.
-  std::string joined;
-  for (std::size_t i = 0; i < pieces.size(); ++i) {
-    if (i > 0) joined.push_back('_');
-    for (char c : pieces[i]) {
-      if (c == 'R') joined.push_back('_');
-      joined.push_back(c);
+  std::string out;
+  std::size_t pieces = 0;
+  ReadingPieces cut;
+  for (const std::string& reading : readings) {
+    cut_reading(reading, cut);
+    for (std::size_t i = 0; i < cut.count; ++i, ++pieces) {
+      // Every "R" begins a piece of its own: erR gives er and R.
+      const std::string_view piece = cut.parts[i];
+      std::size_t start = 0;
+      for (std::size_t r = piece.find('R'); r != std::string_view::npos; r = piece.find('R', r + 1)) {
+        append_symbol(out, piece.substr(start, r - start));
+        start = r;
+      }
+      append_symbol(out, piece.substr(start));
     }
   }
-  const auto& map = zhuyin_map();
-  std::string out;
-  std::string_view rest = joined;
-  while (true) {
-    const std::size_t cut = rest.find('_');
-    const std::string_view* symbol = map.find(rest.substr(0, cut));
-    out += symbol != nullptr ? *symbol : kNoSymbol;
-    if (cut == std::string_view::npos) break;
-    rest.remove_prefix(cut + 1);
-  }
+  if (pieces == 0) append_symbol(out, "");
   return out;
 }
 

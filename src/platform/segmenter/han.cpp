@@ -4,12 +4,8 @@
 
 namespace scrivly::segmenter {
 
-char32_t decode_at(std::string_view s, std::size_t pos, std::size_t& length) {
+char32_t decode_slow(std::string_view s, std::size_t pos, std::size_t& length) {
   const auto b0 = static_cast<unsigned char>(s[pos]);
-  if (b0 < 0x80) {
-    length = 1;
-    return b0;
-  }
   length = text::utf8_sequence_length(s.substr(pos));
   if (length == 0) {
     length = 1;

@@ -28,9 +28,29 @@ constexpr bool is_white_space(char32_t c) {
 // `s` without leading and trailing White_Space.
 std::string_view trim_white_space(std::string_view s);
 
+// decode_at for what is not ASCII or a well-formed three-byte sequence.
+char32_t decode_slow(std::string_view s, std::size_t pos, std::size_t& length);
+
 // The code point at byte `pos` of `s` and its length in bytes (an invalid byte counts as one
 // character of its own, U+FFFD).
-char32_t decode_at(std::string_view s, std::size_t pos, std::size_t& length);
+inline char32_t decode_at(std::string_view s, std::size_t pos, std::size_t& length) {
+  const auto b0 = static_cast<unsigned char>(s[pos]);
+  if (b0 < 0x80) {
+    length = 1;
+    return b0;
+  }
+  // Most Chinese text: three bytes from U+0800 on, outside the surrogates.
+  if ((b0 & 0xF0) == 0xE0 && pos + 2 < s.size()) {
+    const auto b1 = static_cast<unsigned char>(s[pos + 1]);
+    const auto b2 = static_cast<unsigned char>(s[pos + 2]);
+    const char32_t c = ((b0 & 0x0F) << 12) | ((b1 & 0x3F) << 6) | (b2 & 0x3F);
+    if ((b1 & 0xC0) == 0x80 && (b2 & 0xC0) == 0x80 && c >= 0x800 && (c < 0xD800 || c > 0xDFFF)) {
+      length = 3;
+      return c;
+    }
+  }
+  return decode_slow(s, pos, length);
+}
 
 // Byte offsets of the characters of `s`, followed by s.size().
 void character_offsets(std::string_view s, std::vector<std::uint32_t>& offsets);

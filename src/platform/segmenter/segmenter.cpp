@@ -16,9 +16,11 @@ bool joins(char32_t c) {
 
 // One block of joinable characters with its route: `best_end[i]` is the exclusive end (in
 // characters) of the word that starts at character i on the most probable route.
+// Reused for every block of one cut.
 struct Route {
   std::vector<std::uint32_t> offsets;
   std::vector<std::uint32_t> best_end;
+  std::vector<double> best;
 };
 
 }  // namespace
@@ -32,7 +34,8 @@ void compute_route(const WordDictionary& dict, std::string_view block, Route& ro
   character_offsets(block, route.offsets);
   const std::size_t n = route.offsets.size() - 1;
   route.best_end.assign(n, 0);
-  std::vector<double> best(n + 1, 0.0);
+  route.best.assign(n + 1, 0.0);
+  std::vector<double>& best = route.best;
   const double log_total = std::log(static_cast<double>(dict.total() > 0 ? dict.total() : 1));
   for (std::size_t i = n; i-- > 0;) {
     // The single character is always a candidate; longer dictionary words follow.
@@ -61,9 +64,8 @@ void compute_route(const WordDictionary& dict, std::string_view block, Route& ro
 }
 
 // Cuts one block of joinable characters along its route.
-void cut_block(const WordDictionary& dict, const HmmModel* model, std::string_view block,
+void cut_block(const WordDictionary& dict, const HmmModel* model, std::string_view block, Route& route,
                std::vector<std::string_view>& out) {
-  Route route;
   compute_route(dict, block, route);
   const std::size_t n = route.offsets.size() - 1;
   auto piece = [&](std::size_t from, std::size_t to) {
@@ -115,6 +117,7 @@ void cut_block(const WordDictionary& dict, const HmmModel* model, std::string_vi
 
 void cut_text(const WordDictionary& dict, const HmmModel* model, std::string_view text,
               std::vector<std::string_view>& out) {
+  Route route;
   std::size_t pos = 0;
   while (pos < text.size()) {
     std::size_t length = 0;
@@ -126,7 +129,7 @@ void cut_text(const WordDictionary& dict, const HmmModel* model, std::string_vie
         if (!joins(decode_at(text, end, l))) break;
         end += l;
       }
-      cut_block(dict, model, text.substr(pos, end - pos), out);
+      cut_block(dict, model, text.substr(pos, end - pos), route, out);
       pos = end;
       continue;
     }
