@@ -158,6 +158,19 @@ TEST(VoiceArchive, NumpyArchiveGivesTheSameTableAsTheMapForm) {
   // Cut anywhere, the archive fails (as a whole, never with part of the table).
   for (std::size_t cut = 4; cut < bytes.size(); cut += 7)
     EXPECT_FALSE(decode_voices(bytes.substr(0, cut)).ok()) << "cut at " << cut;
+  // Damaged anywhere, it decodes or fails, and never reads outside the bytes (see under a
+  // sanitizer). The signature stays, so the archive reader is the one that runs.
+  std::uint32_t state = 99;
+  auto next = [&] { return state = state * 1664525u + 1013904223u; };
+  for (int round = 0; round < 3000; ++round) {
+    std::string damaged = bytes;
+    for (int k = 0, changes = 1 + static_cast<int>(next() % 3); k < changes; ++k)
+      damaged[4 + next() % (damaged.size() - 4)] = static_cast<char>(next() >> 24);
+    auto table = decode_voices(damaged);
+    if (table.ok()) {
+      EXPECT_LE(table->size(), 2u);
+    }
+  }
 }
 
 // The same archive with its central directory in zip64 form: all-ones sizes and offsets in the
