@@ -1,6 +1,6 @@
-// The English engine with its data missing, in a child process (the engine loads once per
-// process): words give no phonemes, the engine is not called again, and the failure is written
-// to standard error once.
+// The English engine with its data missing, in a fresh process of this test program (the engine
+// loads once per process): words give no phonemes, the engine is not called again, and the
+// failure is written to standard error once.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -17,10 +17,21 @@
 namespace scrivly::murmelo {
 namespace {
 
+constexpr const char* kChildVariable = "SCRIVLY_ENGLISH_WITHOUT_DATA_CHILD";
+
 int count(const std::string& text, const std::string& part) {
   int n = 0;
   for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
   return n;
+}
+
+// Runs only inside the child started below.
+TEST(EnglishWithoutData, ChildConversions) {
+  if (!std::getenv(kChildVariable)) GTEST_SKIP() << "runs in the child process of the test below";
+  EXPECT_EQ(word_phonemes("hello").value(), "");
+  EXPECT_EQ(word_phonemes("world").value(), "");
+  EXPECT_EQ(g2p("Hello, world", true).value(), ",");
+  EXPECT_EQ(word_phonemes("OK").value(), "ˈOkˈA");  // spelled words need no engine
 }
 
 TEST(EnglishWithoutData, WordsGiveNoPhonemesAndTheFailureIsReportedOnce) {
@@ -34,11 +45,10 @@ TEST(EnglishWithoutData, WordsGiveNoPhonemesAndTheFailureIsReportedOnce) {
     dup2(err_pipe[1], STDERR_FILENO);
     close(err_pipe[0]);
     setenv("ESPEAK_DATA_PATH", data.path().c_str(), 1);
-    bool ok = word_phonemes("hello").value().empty() && word_phonemes("world").value().empty();
-    auto mixed = g2p("Hello, world", true);
-    ok = ok && mixed.ok() && *mixed == ",";
-    ok = ok && word_phonemes("OK").value() == "ˈOkˈA";  // spelled words need no engine
-    _exit(ok ? 0 : 1);
+    setenv(kChildVariable, "1", 1);
+    execl("/proc/self/exe", "english_without_data", "--gtest_filter=EnglishWithoutData.ChildConversions",
+          static_cast<char*>(nullptr));
+    _exit(127);
   }
   close(err_pipe[1]);
   std::string stderr_text;
