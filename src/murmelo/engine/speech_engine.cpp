@@ -37,8 +37,8 @@ Result<std::string, IoError> read_bytes(const std::filesystem::path& path) {
 
 rt::Awaitable<Result<SpeechEngine, KokoroError>> SpeechEngine::create(std::filesystem::path model_path,
                                                                       std::filesystem::path voices_path) {
-  auto read = [voices_path] { return read_bytes(voices_path); };
-  Result<std::string, IoError> bytes = co_await rt::spawn_blocking(std::move(read));
+  auto read = rt::spawn_blocking([voices_path] { return read_bytes(voices_path); });
+  Result<std::string, IoError> bytes = co_await std::move(read);
   if (!bytes) co_return err(KokoroError(std::move(bytes).error()));
   Result<VoiceTable, VoicesDecodeError> table = decode_voices(*bytes);
   if (!table) co_return err(KokoroError(std::move(table).error()));
@@ -53,7 +53,8 @@ rt::Awaitable<Result<Samples, KokoroError>> SpeechEngine::synthesize(std::string
   auto found = voices_->find(id);
   if (found == voices_->end()) co_return err(KokoroError::voice_not_found(id));
   std::shared_ptr<const VoicePack> pack(voices_, &found->second);
-  co_return co_await synth(model_, std::move(text), std::move(pack), voice);
+  auto work = synth(model_, std::move(text), std::move(pack), voice);  // named: see runtime.h
+  co_return co_await std::move(work);
 }
 
 }  // namespace scrivly::murmelo

@@ -83,8 +83,9 @@ rt::Awaitable<Status<KokoroError>> run_piece(const std::shared_ptr<ModelLock>& m
   Result<std::vector<onnx::NamedTensor>, KokoroError> inputs = model_inputs(names, ids, std::move(style), voice);
   if (!inputs) co_return err(std::move(inputs).error());
   auto held = std::make_shared<HeldModel>(HeldModel{model, std::move(guard)});
-  Result<onnx::Outputs, onnx::Error> outputs =
-      co_await onnx::run_async(session, std::move(*options), std::move(*inputs), std::move(held));
+  // Named awaitables, not temporaries inside co_await expressions (g++ 12, see runtime.h).
+  auto run = onnx::run_async(session, std::move(*options), std::move(*inputs), std::move(held));
+  Result<onnx::Outputs, onnx::Error> outputs = co_await std::move(run);
   if (!outputs) co_return err(ort_error(std::move(outputs).error()));
   const auto elapsed = std::chrono::steady_clock::now() - start;
   if (elapsed < decltype(elapsed)::zero())
@@ -117,7 +118,8 @@ rt::Awaitable<Result<Samples, KokoroError>> synth(std::weak_ptr<ModelLock> model
     if (n == 0) co_return samples;
     const std::span<const std::int64_t> piece(tokens.data() + offset, n);
     offset += n;
-    Status<KokoroError> ran = co_await run_piece(strong, names, piece, style_for(*pack, n), voice, samples);
+    auto run = run_piece(strong, names, piece, style_for(*pack, n), voice, samples);
+    Status<KokoroError> ran = co_await std::move(run);
     if (!ran) co_return err(std::move(ran).error());
   }
 }
