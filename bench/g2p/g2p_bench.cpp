@@ -5,6 +5,8 @@
 //
 //   bench_g2p [repeats]     (default 3)
 
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -24,6 +26,13 @@ using namespace scrivly;
 using Clock = std::chrono::steady_clock;
 
 double seconds_since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+// CPU time of the calling thread: on a busy machine it still counts this work alone.
+double thread_cpu_seconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
 
 const char* const kSentences[] = {
     "夜色渐深，城门外的小路上只剩下一盏昏黄的灯笼",
@@ -79,8 +88,9 @@ int main(int argc, char** argv) {
   for (int i = 0; i < repeats; ++i) {
     const bench::ChildRun run = bench::run_in_child([] {
       const Clock::time_point start = Clock::now();
+      const double cpu_start = thread_cpu_seconds();
       const std::string first = murmelo::g2p_zhuyin("你好");
-      std::printf("  build and first call: %.3f s", seconds_since(start));
+      std::printf("  build and first call: %.3f s wall, %.3f s CPU", seconds_since(start), thread_cpu_seconds() - cpu_start);
       if (first.empty()) std::_Exit(1);
     });
     std::printf(", peak %.1f MB%s\n", run.peak_mb, run.ok ? "" : " (failed)");
@@ -95,9 +105,12 @@ int main(int argc, char** argv) {
   for (int i = 0; i < repeats; ++i) {
     std::size_t out_bytes = 0;
     const Clock::time_point start = Clock::now();
+    const double cpu_start = thread_cpu_seconds();
     for (const std::string& line : sample) out_bytes += murmelo::g2p_zhuyin(line).size();
+    const double cpu = thread_cpu_seconds() - cpu_start;
     const double elapsed = seconds_since(start);
-    std::printf("  g2p_zhuyin: %.3f s, %.1f MB/s (%zu bytes out)\n", elapsed, bytes / 1e6 / elapsed, out_bytes);
+    std::printf("  g2p_zhuyin: %.3f s wall, %.3f s CPU, %.1f MB per CPU second (%zu bytes out)\n", elapsed, cpu,
+                bytes / 1e6 / cpu, out_bytes);
   }
   return 0;
 }

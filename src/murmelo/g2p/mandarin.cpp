@@ -12,14 +12,42 @@
 namespace scrivly::murmelo {
 namespace {
 
-// One word on its way to the output.
-struct ZhToken {
-  std::string tag;
-  std::string phonemes;    // empty: the word has none
-  std::string whitespace;  // written after the phonemes
+// The output, written token by token: a token's phonemes ("❓" when it has none), then the
+// text that later words add after it ("/" before the next word with readings, white space).
+class TokenWriter {
+ public:
+  void add(std::string_view tag, std::string_view phonemes) {
+    out_ += phonemes.empty() ? std::string_view("❓") : phonemes;
+    last_tag_ = tag;
+    has_token_ = true;
+    whitespace_empty_ = true;
+  }
+  void add_whitespace(std::string_view whitespace) {
+    if (!has_token_ || whitespace.empty()) return;
+    out_ += whitespace;
+    whitespace_empty_ = false;
+  }
+  // Before a word with readings.
+  void separate() {
+    if (has_token_ && last_tag_ != "x" && last_tag_ != "eng" && whitespace_empty_) add_whitespace("/");
+  }
+  // Adds a token whose phonemes `write` appends to the output.
+  template <class Write>
+  void add_written(std::string_view tag, Write write) {
+    write(out_);
+    last_tag_ = tag;
+    has_token_ = true;
+    whitespace_empty_ = true;
+  }
+  std::string take() { return std::move(out_); }
+
+ private:
+  std::string out_;
+  std::string last_tag_;
+  bool has_token_ = false;
+  bool whitespace_empty_ = true;
 };
 
-constexpr std::string_view kNoSymbol = "❓";
 
 // The dictionary's tag, else "x" (no ASCII letter or digit), "m" (digits only) or "eng".
 std::string tag_of(const segmenter::Segmenter& seg, std::string_view word) {
@@ -51,26 +79,24 @@ std::string adjusted_tag(std::string_view word, std::string tag) {
   return tag;
 }
 
-void add_word(std::vector<ZhToken>& tokens, const TaggedWord& tagged) {
+void add_word(TokenWriter& tokens, const TaggedWord& tagged) {
   const std::string& word = tagged.word;
   std::string tag = adjusted_tag(word, tagged.tag);
   if (tag == "x" || tag == "eng") {
     if (all_characters(word, segmenter::is_white_space)) {
-      if (!tokens.empty()) tokens.back().whitespace += word;
+      tokens.add_whitespace(word);
       return;
     }
     const bool punctuation = tag == "x" && zh_punctuation_contains(word);
-    tokens.push_back({std::move(tag), punctuation ? word : std::string{}, {}});
+    tokens.add(tag, punctuation ? std::string_view(word) : std::string_view{});
     return;
   }
-  if (!tokens.empty() && tokens.back().tag != "x" && tokens.back().tag != "eng" && tokens.back().whitespace.empty())
-    tokens.back().whitespace = "/";
+  tokens.separate();
   std::vector<std::string> readings = word_readings(word);
   for (std::string& reading : readings) mark_apical(reading);
   apply_tone_sandhi(word, tag, readings);
   apply_erhua(word, tag, readings);
-  std::string phonemes = readings.empty() ? std::string(kNoSymbol) : word_zhuyin(readings);
-  tokens.push_back({std::move(tag), std::move(phonemes), {}});
+  tokens.add_written(tag, [&](std::string& out) { append_word_zhuyin(out, readings); });
 }
 
 }  // namespace
@@ -80,15 +106,9 @@ std::string g2p_zhuyin(std::string_view text) {
   std::vector<TaggedWord> words;
   for (std::string_view word : seg.cut(text, true)) words.push_back({std::string(word), tag_of(seg, word)});
   merge_words(words);
-  std::vector<ZhToken> tokens;
-  tokens.reserve(words.size());
+  TokenWriter tokens;
   for (const TaggedWord& word : words) add_word(tokens, word);
-  std::string out;
-  for (const ZhToken& token : tokens) {
-    out += token.phonemes.empty() ? kNoSymbol : std::string_view(token.phonemes);
-    out += token.whitespace;
-  }
-  return out;
+  return tokens.take();
 }
 
 }  // namespace scrivly::murmelo

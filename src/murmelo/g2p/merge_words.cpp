@@ -82,12 +82,10 @@ ThirdTones third_tones(const TaggedWord& w) {
   return t;
 }
 
-// Passes 5 and 6: `tones_join` decides on the two words' third tones.
+// Passes 5 and 6: `tones_join` decides on the two words' third tones, `tones` (one per word)
+// are kept in step with the list; a word extended here gets its tones afresh at the end.
 template <class ToneTest>
-void join_third_tones(Words& w, ToneTest tones_join) {
-  std::vector<ThirdTones> tones;
-  tones.reserve(w.size());
-  for (const TaggedWord& t : w) tones.push_back(third_tones(t));
+void join_third_tones(Words& w, std::vector<ThirdTones>& tones, ToneTest tones_join) {
   std::vector<bool> extended(w.size(), false);
   for (std::size_t i = 1; i < w.size();) {
     if (ordinary(w[i].tag) && tones_join(tones[i - 1], tones[i]) && !extended[i - 1] &&
@@ -102,6 +100,8 @@ void join_third_tones(Words& w, ToneTest tones_join) {
       ++i;
     }
   }
+  for (std::size_t i = 0; i < w.size(); ++i)
+    if (extended[i]) tones[i] = third_tones(w[i]);
 }
 
 }  // namespace
@@ -111,8 +111,13 @@ void merge_words(Words& w) {
   join_verb_yi_verb(w);
   join_into_previous(w, [](const TaggedWord& prev, const TaggedWord& cur) { return prev.word == "一" && ordinary(cur.tag); });
   join_into_previous(w, [](const TaggedWord& prev, const TaggedWord& cur) { return cur.word == prev.word && ordinary(cur.tag); });
-  join_third_tones(w, [](const ThirdTones& prev, const ThirdTones& cur) { return prev.all && cur.all; });
-  join_third_tones(w, [](const ThirdTones& prev, const ThirdTones& cur) { return prev.last && cur.first; });
+  // The readings of a word depend on it and its tag alone, so pass 6 reads the same fresh
+  // readings from pass 5's tones.
+  std::vector<ThirdTones> tones;
+  tones.reserve(w.size());
+  for (const TaggedWord& t : w) tones.push_back(third_tones(t));
+  join_third_tones(w, tones, [](const ThirdTones& prev, const ThirdTones& cur) { return prev.all && cur.all; });
+  join_third_tones(w, tones, [](const ThirdTones& prev, const ThirdTones& cur) { return prev.last && cur.first; });
   join_into_previous(w, [](const TaggedWord& prev, const TaggedWord& cur) { return cur.word == "儿" && ordinary(prev.tag); });
 }
 

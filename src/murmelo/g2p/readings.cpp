@@ -1,5 +1,6 @@
 #include "murmelo/g2p/readings.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <unordered_map>
@@ -91,6 +92,7 @@ std::vector<std::string> word_readings(std::string_view word) {
   std::vector<std::string> out;
   if (const std::optional<std::string_view> syllables = phrase_data().table.syllables(word)) {
     std::string_view rest = *syllables;
+    out.reserve(static_cast<std::size_t>(std::count(rest.begin(), rest.end(), ' ')) + 1);
     while (true) {
       const std::size_t space = rest.find(' ');
       out.emplace_back(rest.substr(0, space));

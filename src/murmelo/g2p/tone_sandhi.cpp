@@ -14,7 +14,7 @@
 namespace scrivly::murmelo {
 namespace {
 
-using Chars = std::vector<std::string_view>;
+using Chars = segmenter::CharacterViews;
 
 // split_word as views into `word`, whose characters are `chars`.
 std::pair<std::string_view, std::string_view> split_into_views(std::string_view word, const Chars& chars) {
@@ -45,8 +45,12 @@ bool is_numeric_character(std::string_view ch) {
   return cat == UTF8PROC_CATEGORY_ND || cat == UTF8PROC_CATEGORY_NL || cat == UTF8PROC_CATEGORY_NO;
 }
 
+// `ch` is one of the characters of `set` (all of them three bytes long, as every set here).
 bool one_of(std::string_view ch, std::string_view set) {
-  return !ch.empty() && set.find(ch) != std::string_view::npos;
+  if (ch.size() != 3) return false;
+  for (std::size_t i = 0; i + 3 <= set.size(); i += 3)
+    if (set[i] == ch[0] && set[i + 1] == ch[1] && set[i + 2] == ch[2]) return true;
+  return false;
 }
 
 // The first `count` characters parse as a Chinese numeral.
@@ -88,7 +92,9 @@ std::string_view last_two_characters(std::string_view word) {
 
 // The word, or its last two characters, is a listed neutral-tone word.
 bool ends_in_neutral_tone_word(std::string_view word) {
-  return is_neutral_tone_word(word) || is_neutral_tone_word(last_two_characters(word));
+  // The listed words have two characters of three bytes each: a word that is one of them is
+  // its own last two characters.
+  return word.size() >= 6 && is_neutral_tone_word(last_two_characters(word));
 }
 
 // The cut of split_word, made when a rule first needs it. A word of one character is its own
@@ -254,7 +260,7 @@ bool all_third_tone(const std::vector<std::string_view>& readings) {
 }
 
 void apply_tone_sandhi(std::string_view word, std::string_view tag, std::vector<std::string>& readings) {
-  const Chars chars = segmenter::characters(word);
+  const Chars chars(word);
   bu_rule(chars, readings);
   yi_rule(word, chars, readings);
   LazySplit split(word, chars);
@@ -263,7 +269,7 @@ void apply_tone_sandhi(std::string_view word, std::string_view tag, std::vector<
 }
 
 std::pair<std::string, std::string> split_word(std::string_view word) {
-  const auto [first, second] = split_into_views(word, segmenter::characters(word));
+  const auto [first, second] = split_into_views(word, Chars(word));
   return {std::string(first), std::string(second)};
 }
 

@@ -54,7 +54,7 @@ void mark_apical(std::string& reading) {
 void apply_erhua(std::string_view word, std::string_view tag, std::vector<std::string>& readings) {
   // Both steps need a 儿 in the word.
   if (readings.empty() || word.find("儿") == std::string_view::npos) return;
-  const std::vector<std::string_view> chars = segmenter::characters(word);
+  const segmenter::CharacterViews chars(word);
   std::string& last = readings.back();
   // The character at the last reading's position, when the word has one there.
   const std::size_t position = readings.size() - 1;

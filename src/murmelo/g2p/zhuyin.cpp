@@ -1,8 +1,9 @@
 #include "murmelo/g2p/zhuyin.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <utility>
-
-#include "platform/segmenter/flat_string_map.h"
 
 namespace scrivly::murmelo {
 namespace {
@@ -28,32 +29,79 @@ constexpr std::pair<std::string_view, std::string_view> kZhuyin[] = {
 
 constexpr std::string_view kNoSymbol = "❓";
 
-const segmenter::FlatStringMap<std::string_view>& zhuyin_map() {
-  static const segmenter::FlatStringMap<std::string_view> map = [] {
-    segmenter::FlatStringMap<std::string_view> m(std::size(kZhuyin));
+// Every piece of the map is at most four bytes long: its bytes packed into one number.
+constexpr std::uint64_t packed_piece(std::string_view piece) {
+  std::uint64_t key = piece.size();
+  for (char c : piece) key = (key << 8) | static_cast<unsigned char>(c);
+  return key;
+}
+
+// The map as an open-addressing table of packed pieces.
+class ZhuyinMap {
+ public:
+  ZhuyinMap() {
     for (const auto& [piece, symbol] : kZhuyin) {
-      bool inserted = false;
-      *m.find_or_insert(piece, symbol, inserted) = symbol;
+      const std::uint64_t key = packed_piece(piece);
+      std::size_t i = slot_of(key);
+      while (slots_[i].key != 0) i = (i + 1) % slots_.size();
+      slots_[i] = {key, symbol};
     }
-    return m;
-  }();
+  }
+
+  // The symbol of `piece`, or null.
+  const std::string_view* find(std::string_view piece) const {
+    if (piece.empty() || piece.size() > 4) return nullptr;
+    const std::uint64_t key = packed_piece(piece);
+    for (std::size_t i = slot_of(key);; i = (i + 1) % slots_.size()) {
+      if (slots_[i].key == key) return &slots_[i].symbol;
+      if (slots_[i].key == 0) return nullptr;
+    }
+  }
+
+ private:
+  struct Slot {
+    std::uint64_t key = 0;  // 0: empty (no piece packs to 0)
+    std::string_view symbol;
+  };
+  static std::size_t slot_of(std::uint64_t key) { return (key * 0x9E3779B97F4A7C15ull) >> 56; }
+  std::array<Slot, 256> slots_{};
+};
+
+const ZhuyinMap& zhuyin_map() {
+  static const ZhuyinMap map;
   return map;
 }
 
-bool starts_with(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+template <std::size_t N>
+bool starts_with(std::string_view s, const char (&prefix)[N]) {
+  return s.size() >= N - 1 && std::char_traits<char>::compare(s.data(), prefix, N - 1) == 0;
+}
 
 std::string_view initial_of(std::string_view reading) {
   if (reading.size() >= 2 && (starts_with(reading, "zh") || starts_with(reading, "ch") || starts_with(reading, "sh")))
     return reading.substr(0, 2);
-  if (!reading.empty() && std::string_view("bcdfghjklmnpqrstxz").find(reading[0]) != std::string_view::npos)
-    return reading.substr(0, 1);
+  if (!reading.empty()) {
+    switch (reading[0]) {
+      case 'b': case 'c': case 'd': case 'f': case 'g': case 'h': case 'j': case 'k': case 'l':
+      case 'm': case 'n': case 'p': case 'q': case 'r': case 's': case 't': case 'x': case 'z':
+        return reading.substr(0, 1);
+      default: break;
+    }
+  }
   return {};
 }
 
 // The final in its normal form, decided on its form as written.
+// The first place where the two bytes `pair` stand in `s`.
+std::size_t find_pair(std::string_view s, const char (&pair)[3]) {
+  for (std::size_t i = 0; i + 1 < s.size(); ++i)
+    if (s[i] == pair[0] && s[i + 1] == pair[1]) return i;
+  return std::string_view::npos;
+}
+
 std::string normal_final(std::string_view initial, std::string_view written) {
   std::string final_(written);
-  if (const std::size_t u = final_.find("ü"); u != std::string::npos) final_.replace(u, std::string_view("ü").size(), "v");
+  if (const std::size_t u = find_pair(final_, "ü"); u != std::string::npos) final_.replace(u, 2, "v");
   const bool one_character = written.size() == 1;
   if (starts_with(written, "u") && !initial.empty()) {
     if (initial == "j" || initial == "q" || initial == "x") final_[0] = 'v';
@@ -69,11 +117,11 @@ std::string normal_final(std::string_view initial, std::string_view written) {
   } else if (starts_with(written, "w")) {
     final_.replace(0, starts_with(written, "wu") ? 2 : 1, "u");
   }
-  if (const std::size_t at = final_.find("iu"); at != std::string::npos)
-    final_.replace(at, 2, "iou");
-  else if (const std::size_t ui = final_.find("ui"); ui != std::string::npos)
+  if (const std::size_t iu = find_pair(final_, "iu"); iu != std::string::npos)
+    final_.replace(iu, 2, "iou");
+  else if (const std::size_t ui = find_pair(final_, "ui"); ui != std::string::npos)
     final_.replace(ui, 2, "uei");
-  else if (const std::size_t un = final_.find("un"); un != std::string::npos)
+  else if (const std::size_t un = find_pair(final_, "un"); un != std::string::npos)
     final_.replace(un, 2, "uen");
   return final_;
 }
@@ -107,7 +155,8 @@ void cut_reading(std::string_view reading, ReadingPieces& out) {
 
 void append_symbol(std::string& out, std::string_view piece) {
   const std::string_view* symbol = zhuyin_map().find(piece);
-  out += symbol != nullptr ? *symbol : kNoSymbol;
+  const std::string_view text = symbol != nullptr ? *symbol : kNoSymbol;
+  out.append(text.data(), text.size());
 }
 
 }  // namespace
@@ -120,6 +169,11 @@ void syllable_pieces(std::string_view reading, std::vector<std::string>& pieces)
 
 std::string word_zhuyin(const std::vector<std::string>& readings) {
   std::string out;
+  append_word_zhuyin(out, readings);
+  return out;
+}
+
+void append_word_zhuyin(std::string& out, const std::vector<std::string>& readings) {
   std::size_t pieces = 0;
   ReadingPieces cut;
   for (const std::string& reading : readings) {
@@ -128,7 +182,8 @@ std::string word_zhuyin(const std::vector<std::string>& readings) {
       // Every "R" begins a piece of its own: erR gives er and R.
       const std::string_view piece = cut.parts[i];
       std::size_t start = 0;
-      for (std::size_t r = piece.find('R'); r != std::string_view::npos; r = piece.find('R', r + 1)) {
+      for (std::size_t r = 0; r < piece.size(); ++r) {
+        if (piece[r] != 'R') continue;
         append_symbol(out, piece.substr(start, r - start));
         start = r;
       }
@@ -136,7 +191,6 @@ std::string word_zhuyin(const std::vector<std::string>& readings) {
     }
   }
   if (pieces == 0) append_symbol(out, "");
-  return out;
 }
 
 }  // namespace scrivly::murmelo

@@ -30,7 +30,7 @@ bool parse_frequency(std::string_view text, std::int64_t& value) {
 
 }  // namespace
 
-WordDictionary::WordDictionary() { tags_.emplace_back(); }
+WordDictionary::WordDictionary() { intern_tag(""); }
 
 WordDictionary WordDictionary::from_text(std::string_view lines) {
   WordDictionary dict;
@@ -98,10 +98,12 @@ void WordDictionary::set_word_stored(std::string_view word, std::int64_t freq, s
 }
 
 std::uint16_t WordDictionary::intern_tag(std::string_view tag) {
-  for (std::size_t i = 0; i < tags_.size(); ++i)
-    if (tags_[i] == tag) return static_cast<std::uint16_t>(i);
+  if (const std::uint16_t* index = tag_index_.find(tag)) return *index;
   tags_.emplace_back(tag);
-  return static_cast<std::uint16_t>(tags_.size() - 1);
+  const auto index = static_cast<std::uint16_t>(tags_.size() - 1);
+  bool inserted = false;
+  tag_index_.find_or_insert(tags_.back(), index, inserted);
+  return index;
 }
 
 std::string_view WordDictionary::store(std::string_view text) {

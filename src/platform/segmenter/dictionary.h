@@ -54,6 +54,7 @@ class WordDictionary {
 
   FlatStringMap<Slot> words_;
   std::deque<std::string> tags_;  // stable: entries hand out views of them
+  FlatStringMap<std::uint16_t> tag_index_;
   std::vector<std::unique_ptr<char[]>> arena_;
   std::size_t arena_left_ = 0;
   char* arena_next_ = nullptr;

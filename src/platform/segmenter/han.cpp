@@ -18,6 +18,7 @@ char32_t decode_slow(std::string_view s, std::size_t pos, std::size_t& length) {
 
 void character_offsets(std::string_view s, std::vector<std::uint32_t>& offsets) {
   offsets.clear();
+  offsets.reserve(s.size() + 1);
   std::size_t pos = 0;
   while (pos < s.size()) {
     offsets.push_back(static_cast<std::uint32_t>(pos));
@@ -30,6 +31,7 @@ void character_offsets(std::string_view s, std::vector<std::uint32_t>& offsets) 
 
 std::vector<std::string_view> characters(std::string_view s) {
   std::vector<std::string_view> out;
+  out.reserve(s.size());
   for (std::size_t pos = 0; pos < s.size();) {
     std::size_t length = 0;
     decode_at(s, pos, length);
@@ -39,6 +41,22 @@ std::vector<std::string_view> characters(std::string_view s) {
   return out;
 }
 
+CharacterViews::CharacterViews(std::string_view s) {
+  for (std::size_t pos = 0; pos < s.size();) {
+    std::size_t length = 0;
+    decode_at(s, pos, length);
+    const std::string_view ch = s.substr(pos, length);
+    pos += length;
+    if (size_ < inline_.size()) {
+      inline_[size_++] = ch;
+      continue;
+    }
+    if (heap_.empty()) heap_.assign(inline_.begin(), inline_.end());
+    heap_.push_back(ch);
+    ++size_;
+  }
+}
+
 std::string_view trim_white_space(std::string_view s) {
   std::size_t begin = 0;
   while (begin < s.size()) {
@@ -46,12 +64,15 @@ std::string_view trim_white_space(std::string_view s) {
     if (!is_white_space(decode_at(s, begin, length))) break;
     begin += length;
   }
-  std::size_t end = begin;
-  for (std::size_t pos = begin; pos < s.size();) {
+  std::size_t end = s.size();
+  while (end > begin) {
+    // The start of the last character before `end`.
+    std::size_t start = end - 1;
+    while (start > begin && (static_cast<unsigned char>(s[start]) & 0xC0) == 0x80 && end - start < 4) --start;
     std::size_t length = 0;
-    const bool white = is_white_space(decode_at(s, pos, length));
-    pos += length;
-    if (!white) end = pos;
+    const char32_t c = decode_at(s, start, length);
+    if (start + length != end || !is_white_space(c)) break;
+    end = start;
   }
   return s.substr(begin, end - begin);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Character classes and UTF-8 stepping shared by the segmenter's cuts.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -57,6 +58,25 @@ void character_offsets(std::string_view s, std::vector<std::uint32_t>& offsets);
 
 // The characters of `s` as views into it.
 std::vector<std::string_view> characters(std::string_view s);
+
+// The same views, kept inline for short words (no allocation up to eight characters).
+class CharacterViews {
+ public:
+  explicit CharacterViews(std::string_view s);
+
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  const std::string_view* begin() const { return heap_.empty() ? inline_.data() : heap_.data(); }
+  const std::string_view* end() const { return begin() + size_; }
+  std::string_view operator[](std::size_t i) const { return begin()[i]; }
+  std::string_view front() const { return begin()[0]; }
+  std::string_view back() const { return begin()[size_ - 1]; }
+
+ private:
+  std::array<std::string_view, 8> inline_{};
+  std::vector<std::string_view> heap_;
+  std::size_t size_ = 0;
+};
 
 // Number of characters of `s`.
 std::size_t character_count(std::string_view s);

@@ -53,10 +53,12 @@ TEST(PhraseSegmenter, HoldsEveryPhraseWithItsTag) {
 }
 
 TEST(PhraseTable, LaterLinesWinAndOrderIsOfFirstLines) {
-  const std::string text = "  甲乙 jia3 yi3\r\n丙 bing3\n甲乙 jia2 yi3\nnospace\n丁戊 ding1 wu4";
+  // Lines lose leading and trailing White_Space (here a tab and U+3000) and a CR before LF.
+  const std::string text = "  甲乙 jia3 yi3\r\n丙 bing3\t\u3000\n甲乙 jia2 yi3\nnospace\n丁戊 ding1 wu4";
   const PhraseTable table = PhraseTable::parse(text);
   EXPECT_EQ(table.syllables("甲乙"), std::optional<std::string_view>("jia2 yi3"));
   EXPECT_EQ(table.syllables("丁戊"), std::optional<std::string_view>("ding1 wu4"));
+  EXPECT_EQ(table.syllables("丙"), std::optional<std::string_view>("bing3"));
   EXPECT_FALSE(table.syllables("nospace").has_value());
   EXPECT_EQ(table.phrases(), (std::vector<std::string_view>{"甲乙", "丙", "丁戊"}));
 }
