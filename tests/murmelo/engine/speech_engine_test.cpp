@@ -66,8 +66,9 @@ TEST(Synthesis, RunsOnePiecePerPackLengthWithTheStyleRowOfItsLength) {
   }
 }
 
-TEST(Synthesis, PackWithoutRowsGivesNoSamples) {
-  auto engine = engine_with(SpeechModels::model("echo_v11.onnx"), {{"zf_001", VoicePack{}}});
+TEST(Synthesis, PackWithoutRowsGivesNoSamplesWithoutRunningTheModel) {
+  // A run of this model would fail: it takes the other generation's inputs.
+  auto engine = engine_with(SpeechModels::model("echo_v10.onnx"), {{"zf_001", VoicePack{}}});
   ASSERT_TRUE(engine.ok());
   auto samples = speak(*engine, "，，");
   ASSERT_TRUE(samples.ok()) << samples.error().debug();
