@@ -132,9 +132,7 @@ std::optional<std::string> hmm_text(const std::string& dir) {
 std::string char_readings_text(std::string_view unihan) {
   std::string out;
   while (!unihan.empty()) {
-    const std::size_t end = unihan.find('\n');
-    std::string_view line = unihan.substr(0, end);
-    unihan.remove_prefix(end == std::string_view::npos ? unihan.size() : end + 1);
+    const std::string_view line = segmenter::next_line(unihan);
     if (line.substr(0, 2) != "U+") continue;
     const std::size_t tab1 = line.find('\t');
     const std::size_t tab2 = line.find('\t', tab1 + 1);

@@ -104,7 +104,9 @@ void add_word(TokenWriter& tokens, const TaggedWord& tagged) {
 std::string g2p_zhuyin(std::string_view text) {
   const segmenter::Segmenter& seg = phrase_segmenter();
   std::vector<TaggedWord> words;
-  for (std::string_view word : seg.cut(text, true)) words.push_back({std::string(word), tag_of(seg, word)});
+  const std::vector<std::string_view> cut = seg.cut(text, true);
+  words.reserve(cut.size());
+  for (std::string_view word : cut) words.push_back({std::string(word), tag_of(seg, word)});
   merge_words(words);
   TokenWriter tokens;
   for (const TaggedWord& word : words) add_word(tokens, word);

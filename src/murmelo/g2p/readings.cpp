@@ -20,9 +20,7 @@ class CharReadingTable {
   CharReadingTable() : text_(blob::decompress(embedded_char_readings())) {
     std::string_view lines = text_;
     while (!lines.empty()) {
-      const std::size_t end = lines.find('\n');
-      std::string_view line = lines.substr(0, end);
-      lines.remove_prefix(end == std::string_view::npos ? lines.size() : end + 1);
+      const std::string_view line = segmenter::next_line(lines);
       const std::size_t space = line.find(' ');
       if (space == std::string_view::npos) continue;
       unsigned long cp = 0;
@@ -54,6 +52,18 @@ const CharReadingTable& char_reading_table() {
   return table;
 }
 
+// Calls f(reading) for each character of `word` that has a default reading, in order.
+template <class F>
+void for_each_char_reading(std::string_view word, F f) {
+  const CharReadingTable& table = char_reading_table();
+  for (std::size_t pos = 0; pos < word.size();) {
+    std::size_t length = 0;
+    const std::string_view reading = table.find(segmenter::decode_at(word, pos, length));
+    pos += length;
+    if (!reading.empty()) f(reading);
+  }
+}
+
 // The phrase list with its table, and the segmenter extended by its phrases.
 struct PhraseData {
   std::string text = blob::decompress(embedded_phrase_list());
@@ -76,15 +86,9 @@ const PhraseData& phrase_data() {
 std::string_view char_reading(char32_t cp) { return char_reading_table().find(cp); }
 
 std::vector<std::string_view> char_readings(std::string_view word) {
-  const CharReadingTable& table = char_reading_table();
   std::vector<std::string_view> out;
   out.reserve(word.size() / 3 + 1);
-  for (std::size_t pos = 0; pos < word.size();) {
-    std::size_t length = 0;
-    const std::string_view reading = table.find(segmenter::decode_at(word, pos, length));
-    pos += length;
-    if (!reading.empty()) out.push_back(reading);
-  }
+  for_each_char_reading(word, [&](std::string_view reading) { out.push_back(reading); });
   return out;
 }
 
@@ -101,7 +105,8 @@ std::vector<std::string> word_readings(std::string_view word) {
     }
     return out;
   }
-  for (std::string_view reading : char_readings(word)) out.emplace_back(reading);
+  out.reserve(word.size() / 3 + 1);
+  for_each_char_reading(word, [&](std::string_view reading) { out.emplace_back(reading); });
   return out;
 }
 

@@ -76,6 +76,7 @@ segmenter::FlatStringMap<bool> set_of(const std::string_view (&words)[N]) {
 }  // namespace
 
 bool is_neutral_exempt_word(std::string_view word) {
+  if (word.size() < 6) return false;  // every listed word has two or more three-byte characters
   static const segmenter::FlatStringMap<bool> words = set_of(kNeutralExempt);
   return words.find(word) != nullptr;
 }

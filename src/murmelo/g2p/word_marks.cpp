@@ -40,7 +40,10 @@ bool ends_in_numeric(std::string_view s) {
 }  // namespace
 
 void mark_apical(std::string& reading) {
-  if (reading.size() <= 1 || !ends_in_numeric(reading)) return;
+  // Only readings that begin with z, c, s or r can be marked.
+  if (reading.size() <= 1 || (reading[0] != 'z' && reading[0] != 'c' && reading[0] != 's' && reading[0] != 'r'))
+    return;
+  if (!ends_in_numeric(reading)) return;
   const std::string_view r = reading;
   const std::size_t at = last_character_offset(r);
   if (r.starts_with("zi") || r.starts_with("ci") || r.starts_with("si")) {

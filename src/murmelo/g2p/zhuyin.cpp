@@ -45,11 +45,16 @@ class ZhuyinMap {
       std::size_t i = slot_of(key);
       while (slots_[i].key != 0) i = (i + 1) % slots_.size();
       slots_[i] = {key, symbol};
+      if (piece.size() == 1) single_[static_cast<unsigned char>(piece[0])] = symbol;
     }
   }
 
   // The symbol of `piece`, or null.
   const std::string_view* find(std::string_view piece) const {
+    if (piece.size() == 1) {
+      const std::string_view& symbol = single_[static_cast<unsigned char>(piece[0])];
+      return symbol.empty() ? nullptr : &symbol;
+    }
     if (piece.empty() || piece.size() > 4) return nullptr;
     const std::uint64_t key = packed_piece(piece);
     for (std::size_t i = slot_of(key);; i = (i + 1) % slots_.size()) {
@@ -65,6 +70,7 @@ class ZhuyinMap {
   };
   static std::size_t slot_of(std::uint64_t key) { return (key * 0x9E3779B97F4A7C15ull) >> 56; }
   std::array<Slot, 256> slots_{};
+  std::array<std::string_view, 256> single_{};  // the one-byte pieces, by byte
 };
 
 const ZhuyinMap& zhuyin_map() {

@@ -9,9 +9,7 @@ PhraseTable PhraseTable::parse(std::string_view text) {
   table.map_ = segmenter::FlatStringMap<std::string_view>(text.size() / 20);
   table.order_.reserve(text.size() / 20);
   while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    std::string_view line = segmenter::next_line(text);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     line = segmenter::trim_white_space(line);
     const std::size_t space = line.find(' ');

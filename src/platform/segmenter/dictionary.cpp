@@ -10,14 +10,6 @@ namespace {
 
 constexpr std::size_t kArenaBlock = 1 << 20;
 
-std::string_view next_field(std::string_view& line) {
-  while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
-  std::size_t end = line.find(' ');
-  std::string_view field = line.substr(0, end);
-  line.remove_prefix(end == std::string_view::npos ? line.size() : end);
-  return field;
-}
-
 bool parse_frequency(std::string_view text, std::int64_t& value) {
   if (text.empty() || text.size() > 12) return false;
   value = 0;
@@ -41,9 +33,7 @@ WordDictionary WordDictionary::from_text(std::string_view lines) {
   dict.arena_.push_back(std::move(block));
   dict.words_ = FlatStringMap<Slot>(lines.size() / 8);
   while (!text.empty()) {
-    std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    std::string_view line = next_line(text);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     std::string_view word = next_field(line);
     std::int64_t freq = 0;
@@ -54,14 +44,33 @@ WordDictionary WordDictionary::from_text(std::string_view lines) {
   return dict;
 }
 
+const WordDictionary::Slot* WordDictionary::find_slot(std::string_view key) const {
+  if (key.size() == 3) {
+    std::size_t length = 0;
+    const char32_t c = decode_at(key, 0, length);
+    if (length == 3 && c >= kSingleFirst && c < kSingleEnd) {
+      const Single& single = singles_[c - kSingleFirst];
+      return single.present ? &single.slot : nullptr;
+    }
+  }
+  return words_.find(key);
+}
+
+WordDictionary::Single* WordDictionary::single_of(std::string_view key) {
+  if (key.size() != 3) return nullptr;
+  std::size_t length = 0;
+  const char32_t c = decode_at(key, 0, length);
+  return length == 3 && c >= kSingleFirst && c < kSingleEnd ? &singles_[c - kSingleFirst] : nullptr;
+}
+
 std::optional<WordEntry> WordDictionary::lookup(std::string_view word) const {
-  const Slot* slot = words_.find(word);
+  const Slot* slot = find_slot(word);
   if (slot == nullptr || slot->freq == 0) return std::nullopt;
   return WordEntry{slot->freq, tags_[slot->tag]};
 }
 
 Probe WordDictionary::probe(std::string_view piece, std::int64_t& freq) const {
-  const Slot* slot = words_.find(piece);
+  const Slot* slot = find_slot(piece);
   if (slot == nullptr) return Probe::Absent;
   freq = slot->freq;
   return slot->freq == 0 ? Probe::PrefixOnly : Probe::Word;
@@ -84,6 +93,7 @@ void WordDictionary::set_word_stored(std::string_view word, std::int64_t freq, s
   if (!was_word || !tag.empty()) slot->tag = intern_tag(tag);
   if (!was_word && stored_freq != 0) ++word_count_;
   if (was_word && stored_freq == 0) --word_count_;
+  if (Single* single = single_of(word)) *single = Single{*slot, true};
   if (!inserted) return;
   // Every shorter prefix, as a view into the same bytes.
   std::size_t pos = 0;
@@ -94,6 +104,7 @@ void WordDictionary::set_word_stored(std::string_view word, std::int64_t freq, s
     if (pos >= word.size()) break;
     bool prefix_inserted = false;
     words_.find_or_insert(word.substr(0, pos), Slot{}, prefix_inserted);
+    if (Single* single = single_of(word.substr(0, pos)); single != nullptr && prefix_inserted) *single = Single{Slot{}, true};
   }
 }
 

@@ -47,12 +47,23 @@ class WordDictionary {
     std::uint32_t freq = 0;  // 0: only a prefix of longer words
     std::uint16_t tag = 0;
   };
+  // Single characters of the main ideograph blocks are also kept in a flat table by code point:
+  // most probes of a cut are for one character, and the table stays in the cache.
+  struct Single {
+    Slot slot;
+    bool present = false;
+  };
+  static constexpr char32_t kSingleFirst = 0x3400;
+  static constexpr char32_t kSingleEnd = 0xA000;
+  const Slot* find_slot(std::string_view key) const;
+  Single* single_of(std::string_view key);
   // set_word for a key whose bytes outlive the dictionary.
   void set_word_stored(std::string_view word, std::int64_t freq, std::string_view tag);
   std::uint16_t intern_tag(std::string_view tag);
   std::string_view store(std::string_view text);
 
   FlatStringMap<Slot> words_;
+  std::vector<Single> singles_ = std::vector<Single>(kSingleEnd - kSingleFirst);
   std::deque<std::string> tags_;  // stable: entries hand out views of them
   FlatStringMap<std::uint16_t> tag_index_;
   std::vector<std::unique_ptr<char[]>> arena_;

@@ -4,6 +4,21 @@
 
 namespace scrivly::segmenter {
 
+std::string_view next_line(std::string_view& text) {
+  const std::size_t end = text.find('\n');
+  const std::string_view line = text.substr(0, end);
+  text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+  return line;
+}
+
+std::string_view next_field(std::string_view& line) {
+  while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
+  const std::size_t end = line.find(' ');
+  const std::string_view field = line.substr(0, end);
+  line.remove_prefix(end == std::string_view::npos ? line.size() : end);
+  return field;
+}
+
 char32_t decode_slow(std::string_view s, std::size_t pos, std::size_t& length) {
   const auto b0 = static_cast<unsigned char>(s[pos]);
   length = text::utf8_sequence_length(s.substr(pos));

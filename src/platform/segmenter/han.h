@@ -1,5 +1,6 @@
 #pragma once
-// Character classes and UTF-8 stepping shared by the segmenter's cuts.
+// Character classes and UTF-8 stepping shared by the segmenter's cuts, and the line and field
+// reading of the built-in data texts.
 
 #include <array>
 #include <cstddef>
@@ -19,6 +20,12 @@ constexpr bool is_han(char32_t c) {
 constexpr bool is_ascii_alnum(char32_t c) {
   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
+
+// Takes the text up to the next line feed (or the end) off the front of `text`.
+std::string_view next_line(std::string_view& text);
+
+// Takes the next field separated by spaces off the front of `line` (empty at its end).
+std::string_view next_field(std::string_view& line);
 
 // The Unicode White_Space property.
 constexpr bool is_white_space(char32_t c) {

@@ -19,14 +19,6 @@ int state_of(std::string_view name) {
   return -1;
 }
 
-std::string_view next_field(std::string_view& line) {
-  while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
-  std::size_t end = line.find(' ');
-  std::string_view field = line.substr(0, end);
-  line.remove_prefix(end == std::string_view::npos ? line.size() : end);
-  return field;
-}
-
 bool parse_double(std::string_view text, double& value) {
   std::string copy(text);
   char* end = nullptr;
@@ -47,9 +39,7 @@ HmmModel HmmModel::from_text(std::string_view lines) {
   model.start_.fill(kMinLogProb);
   for (auto& row : model.trans_) row.fill(kMinLogProb);
   while (!lines.empty()) {
-    std::size_t end = lines.find('\n');
-    std::string_view line = lines.substr(0, end);
-    lines.remove_prefix(end == std::string_view::npos ? lines.size() : end + 1);
+    std::string_view line = next_line(lines);
     std::string_view kind = next_field(line);
     const int state = state_of(next_field(line));
     if (state < 0) continue;

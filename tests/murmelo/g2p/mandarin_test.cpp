@@ -59,8 +59,7 @@ std::string mixed_text() {
 }
 
 std::string run_printer(const std::filesystem::path& input, const std::filesystem::path& output) {
-  const char* bin = std::getenv("SCRIVLY_BINARY_DIR");
-  const std::string printer = std::string(bin ? bin : ".") + "/tests/murmelo/g2p/scrivly_zhuyin_printer";
+  const std::string printer = SCRIVLY_ZHUYIN_PRINTER;
   const std::string command = "'" + printer + "' < '" + input.string() + "' > '" + output.string() + "'";
   EXPECT_EQ(std::system(command.c_str()), 0) << command;
   std::ifstream in(output, std::ios::binary);

@@ -117,5 +117,23 @@ TEST(SegmenterFrequency, AddingWordsKeepsTheRunningTotal) {
   EXPECT_EQ(joined(seg.cut("台中台中", false)), "台中台中/");
 }
 
+TEST(SegmenterLookup, SingleCharactersAndTheirPrefixes) {
+  Segmenter seg = small_segmenter();
+  EXPECT_EQ(seg.lookup("台"), (WordEntry{10, "n"}));
+  // 甲 and 𠀀 (outside the main blocks) only begin words: no entries of their own.
+  seg.add_word("甲乙", 5, "n");
+  seg.add_word("𠀀乙", 5, "n");
+  EXPECT_FALSE(seg.lookup("甲").has_value());
+  EXPECT_FALSE(seg.lookup("𠀀").has_value());
+  EXPECT_EQ(joined(seg.cut("甲乙𠀀乙", false)), "甲乙/𠀀乙/");
+  // Given a frequency they become words; frequency 0 takes the word away again.
+  seg.add_word("甲", 7, "m");
+  EXPECT_EQ(seg.lookup("甲"), (WordEntry{7, "m"}));
+  seg.add_word("台", 0, "");
+  EXPECT_FALSE(seg.lookup("台").has_value());
+  EXPECT_EQ(seg.dictionary().total(), 65 - 10 + 5 + 5 + 7);
+  EXPECT_EQ(joined(seg.cut("台中", false)), "台中/");
+}
+
 }  // namespace
 }  // namespace scrivly::segmenter
