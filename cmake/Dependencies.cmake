@@ -31,7 +31,10 @@ if(NOT ASIO_INCLUDE_DIR)
 endif()
 add_library(scrivly_asio INTERFACE)
 target_include_directories(scrivly_asio SYSTEM INTERFACE "${ASIO_INCLUDE_DIR}")
-target_compile_definitions(scrivly_asio INTERFACE ASIO_STANDALONE ASIO_NO_DEPRECATED)
+# Asio picks aligned_alloc/free for its recycled allocations (coroutine frames among them) only
+# when a standard header came before it, so translation units would disagree on how a frame is
+# freed. One choice for every unit: operator new and delete.
+target_compile_definitions(scrivly_asio INTERFACE ASIO_STANDALONE ASIO_NO_DEPRECATED ASIO_DISABLE_STD_ALIGNED_ALLOC)
 target_link_libraries(scrivly_asio INTERFACE Threads::Threads)
 add_library(scrivly::asio ALIAS scrivly_asio)
 

@@ -123,8 +123,9 @@ ui::Element ThemeSetting(ui::Hooks& hooks) {
       slot ? ui::component<SelectColor>({.on_select =
                                              [theme_state, editing_color_kind, field = theme_color_field(*slot)](
                                                  Color color) mutable {
-                                               change_theme_color(theme_state, field, color);
+                                               // Closed first: once the colour shows, the picker is gone.
                                                editing_color_kind.set(std::nullopt);
+                                               change_theme_color(theme_state, field, color);
                                              },
                                          .color = theme.colors.*theme_color_field(*slot),
                                          .open = true})

@@ -22,9 +22,15 @@ struct Content {
   std::vector<Content> items;                             // Array
   std::vector<std::pair<std::string, Content>> members;  // Object
 
+  // Defaulted below the class: clang would otherwise look into the members' pair type while
+  // Content is still incomplete.
+  Content();
+
   static Content null() { return Content{}; }
   static Content array() { Content c; c.kind = Kind::Array; return c; }
   static Content object() { Content c; c.kind = Kind::Object; return c; }
 };
+
+inline Content::Content() = default;
 
 }  // namespace scrivly::json

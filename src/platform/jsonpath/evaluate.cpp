@@ -1,5 +1,7 @@
 #include "platform/jsonpath/evaluate.h"
 
+#include "platform/jsonpath/jsonpath.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -170,6 +172,7 @@ std::vector<const Json*> evaluate(const Query& query, const Json& root) {
       } else {
         apply_all(segment, *node, root, next);
       }
+      if (next.size() > kMaxSelectedValues) return {};
     }
     nodes = std::move(next);
     if (nodes.empty()) break;

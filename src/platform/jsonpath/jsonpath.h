@@ -20,6 +20,9 @@
 // union in the order written, descendants in document order (a node before its children; object
 // members in key order, as nlohmann::json stores them). Evaluation keeps its own stack, so the
 // depth of the input is not limited by the call stack.
+//
+// Unions and descendant segments multiply a selection, which keeps its repeats: a query whose
+// selection grows past kMaxSelectedValues values at any segment selects nothing.
 
 #include <cstddef>
 #include <memory>
@@ -33,6 +36,8 @@
 #include "platform/jsonpath/jsonpath_error.h"
 
 namespace scrivly::jsonpath {
+
+inline constexpr std::size_t kMaxSelectedValues = std::size_t{1} << 20;
 
 struct Query;  // the parsed form, internal
 

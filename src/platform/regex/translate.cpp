@@ -210,6 +210,8 @@ class Translator {
       return Unit{};
     }
     if (e == 'b' || e == 'B') return word_boundary(e == 'B');
+    // RE2's \C matches one byte, which would cut a character in two.
+    if (e == 'C') return err(syntax("\\C (any single byte) is not supported"));
     if (e >= '1' && e <= '9') return err(syntax("backreferences are not supported"));
     if (e == 'k' && i_ + 2 < p_.size() && (p_[i_ + 2] == '<' || p_[i_ + 2] == '{')) {
       return err(syntax("backreferences are not supported"));

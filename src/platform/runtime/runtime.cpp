@@ -7,6 +7,8 @@
 #include <new>
 #include <thread>
 
+#include <asio/error.hpp>
+
 namespace scrivly::rt {
 
 std::size_t worker_count_from(std::optional<std::string_view> variable, std::size_t processors) {
@@ -47,24 +49,47 @@ Runtime::Runtime()
       keep_running_(asio::make_work_guard(context_)),
       blocking_pool_(blocking_thread_count()),
       random_state_(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())) {
+  running_workers_ = worker_count_;
   for (std::size_t i = 0; i < worker_count_; ++i) {
-    std::thread([this] {
-      // A handler that throws is a fault of that handler; the worker keeps serving the others.
-      for (;;) {
-        try {
-          context_.run();
-          return;
-        } catch (...) {
-        }
-      }
-    }).detach();
+    std::thread([this] { run_worker(); }).detach();
   }
+}
+
+void Runtime::run_worker() {
+  // A handler that throws is a fault of that handler; the worker keeps serving the others.
+  for (;;) {
+    try {
+      context_.run();
+      break;
+    } catch (...) {
+    }
+  }
+  std::lock_guard lock(workers_lock_);
+  --running_workers_;
+  workers_left_.notify_all();
+}
+
+void Runtime::stop_at_exit() {
+  context_.stop();
+  blocking_pool_.stop();
+  // Handlers are short; one that is not still must not hold up the exit for long.
+  std::unique_lock lock(workers_lock_);
+  workers_left_.wait_for(lock, std::chrono::seconds(2), [this] { return running_workers_ == 0; });
 }
 
 Runtime& Runtime::shared() {
   // Constructed in place once and never destroyed (see the header).
   alignas(Runtime) static unsigned char storage[sizeof(Runtime)];
-  static Runtime* const runtime = new (storage) Runtime();
+  static Runtime* const runtime = [] {
+    // Static objects are destroyed at exit in the reverse order of their making, and exit
+    // handlers run in that same order: what handlers use on every error path (Asio's error
+    // categories) is made first, so it outlives the workers.
+    asio::error::get_system_category();
+    asio::error::get_misc_category();
+    Runtime* made = new (storage) Runtime();
+    std::atexit([] { Runtime::shared().stop_at_exit(); });
+    return made;
+  }();
   return *runtime;
 }
 

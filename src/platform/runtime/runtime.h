@@ -2,6 +2,8 @@
 // The process-wide asynchronous runtime: a multi-threaded Asio io_context for tasks and a
 // separate thread pool for blocking work. Created on first use and deliberately never
 // destroyed, so no static destructor at process exit races threads still running in it.
+// Process exit stops it before the static objects made before it are destroyed: the workers
+// finish the handler they are running and run no more (see stop_at_exit).
 
 #include <asio/awaitable.hpp>
 #include <asio/io_context.hpp>
@@ -9,8 +11,10 @@
 #include <asio/thread_pool.hpp>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <string_view>
 #include <type_traits>
@@ -62,7 +66,14 @@ class Runtime {
   Runtime();
   ~Runtime() = delete;  // never destroyed
 
+  void run_worker();
+  // Stops both pools and waits a little for the workers to leave their current handler.
+  void stop_at_exit();
+
   std::size_t worker_count_;
+  std::mutex workers_lock_;
+  std::condition_variable workers_left_;
+  std::size_t running_workers_ = 0;  // guarded by workers_lock_
   asio::io_context context_;
   asio::executor_work_guard<asio::io_context::executor_type> keep_running_;
   asio::thread_pool blocking_pool_;

@@ -10,7 +10,9 @@ constexpr unsigned char kEsc = 0x1b;
 // An escape sequence that has not ended after this many bytes is dropped as garbage.
 constexpr std::size_t kMaxSequenceLength = 64;
 
-enum class Outcome { Event, Skip, Incomplete };
+// Overlong: an escape sequence that ran past kMaxSequenceLength bytes; it is dropped together
+// with the parameter and intermediate bytes that follow, however the reads split them.
+enum class Outcome { Event, Skip, Incomplete, Overlong };
 
 struct Step {
   Outcome outcome = Outcome::Skip;
@@ -24,6 +26,9 @@ Step key(std::size_t length, KeyCode code, KeyModifiers mods = {}) {
 Step event(std::size_t length, Event e) { return Step{Outcome::Event, length, std::move(e)}; }
 Step skip(std::size_t length) { return Step{Outcome::Skip, length, std::nullopt}; }
 Step incomplete() { return Step{Outcome::Incomplete, 0, std::nullopt}; }
+Step overlong(std::size_t length) { return Step{Outcome::Overlong, length, std::nullopt}; }
+
+bool is_parameter_or_intermediate(unsigned char c) { return c >= 0x20 && c <= 0x3f; }
 
 unsigned char byte_at(std::string_view bytes, std::size_t i) { return static_cast<unsigned char>(bytes[i]); }
 
@@ -146,7 +151,8 @@ Step decode_csi(std::string_view b) {
   while (i < b.size() && byte_at(b, i) >= 0x30 && byte_at(b, i) <= 0x3f) ++i;
   const std::size_t params_end = i;
   while (i < b.size() && byte_at(b, i) >= 0x20 && byte_at(b, i) <= 0x2f) ++i;
-  if (i >= b.size()) return i >= kMaxSequenceLength ? skip(i) : incomplete();
+  if (i >= kMaxSequenceLength) return overlong(i);
+  if (i >= b.size()) return incomplete();
   const unsigned char final_byte = byte_at(b, i);
   const std::size_t length = i + 1;
   if (final_byte < 0x40 || final_byte > 0x7e) {
@@ -193,7 +199,7 @@ Step with_alt(Step step) {
 }
 
 Step decode_escape(std::string_view b, bool forced) {
-  if (b.size() == 1) return key(1, KeyCode::Esc());
+  if (b.size() == 1) return forced ? key(1, KeyCode::Esc()) : incomplete();
   const unsigned char next = byte_at(b, 1);
   if (next == kEsc) return key(1, KeyCode::Esc());
   Step step;
@@ -227,11 +233,17 @@ void KeyDecoder::feed(std::string_view bytes) {
 
 std::optional<Event> KeyDecoder::next() {
   while (pos_ < buffer_.size()) {
+    if (dropping_overlong_) {
+      while (pos_ < buffer_.size() && is_parameter_or_intermediate(byte_at(buffer_, pos_))) ++pos_;
+      if (pos_ == buffer_.size()) return std::nullopt;
+      dropping_overlong_ = false;
+    }
     const std::string_view rest = std::string_view(buffer_).substr(pos_);
     const bool forced = pos_ < flush_end_;
     Step step = decode_at(rest, forced);
     if (step.outcome == Outcome::Incomplete) return std::nullopt;
     pos_ += step.length;
+    if (step.outcome == Outcome::Overlong) dropping_overlong_ = true;
     if (step.outcome == Outcome::Event) return std::move(step.event);
   }
   return std::nullopt;

@@ -3,8 +3,9 @@
 //
 // One read can hold several keys ("jj", an arrow sequence followed by a letter), and a key's
 // bytes can be split over two reads (a UTF-8 character, an escape sequence). Bytes that may
-// still grow into a longer key are held until more input arrives or flush() gives up waiting.
-// A lone ESC at the end of the input is the Esc key: terminals send a sequence in one write.
+// still grow into a longer key are held until more input arrives or flush() gives up waiting,
+// a lone ESC among them (it may begin a sequence split between two reads): however the reads
+// split a stream, it decodes to the same events.
 
 #include <cstddef>
 #include <optional>
@@ -37,6 +38,7 @@ class KeyDecoder {
   std::string buffer_;
   std::size_t pos_ = 0;        // start of the bytes not yet decoded
   std::size_t flush_end_ = 0;  // bytes before this are decoded without waiting for more
+  bool dropping_overlong_ = false;  // inside an overlong escape sequence
 };
 
 // Decodes a whole byte string at once, as if no more input followed.

@@ -14,8 +14,8 @@ class SpeechModels {
  public:
   // The folder holding the models that tools/test_models/make_speech_models.py describes.
   static const std::filesystem::path& folder() {
-    static SpeechModels* models = new SpeechModels();  // lives for the test program
-    return models->dir_.path();
+    static const SpeechModels models;  // removed when the test program ends
+    return models.dir_.path();
   }
   static std::filesystem::path model(const char* name) { return folder() / name; }
 

@@ -111,6 +111,17 @@ TEST(Select, NullMemberIsSelected) {
   EXPECT_EQ(select_text("$.data.nothing"), "null");
 }
 
+// Each [0,0] doubles the selection of a one-element array nested in the next.
+TEST(Select, ASelectionPastTheLimitSelectsNothing) {
+  Json nested = 0;
+  for (int level = 0; level < 22; ++level) nested = Json::array({nested});
+  std::string doubling_19 = "$";
+  for (int i = 0; i < 19; ++i) doubling_19 += "[0,0]";
+  const std::string doubling_21 = doubling_19 + "[0,0][0,0]";
+  EXPECT_EQ(JsonPath::parse(doubling_19)->select(nested).size(), std::size_t{1} << 19);
+  EXPECT_TRUE(JsonPath::parse(doubling_21)->select(nested).empty());
+}
+
 struct ErrorCase {
   const char* path;
   const char* message;

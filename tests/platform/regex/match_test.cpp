@@ -178,6 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"[a", "regex parse error: missing ]: [a"},
                       RefusedCase{"a**", "regex parse error: bad repetition operator: **"},
                       RefusedCase{"\\", "regex parse error: trailing \\"},
+                      RefusedCase{"a\\C", "regex parse error: \\C (any single byte) is not supported"},
                       RefusedCase{"\\u12", "regex parse error: incomplete Unicode escape"},
                       RefusedCase{"\\bx|y", kBoundaryRefusal},
                       RefusedCase{".\\b", kBoundaryRefusal},

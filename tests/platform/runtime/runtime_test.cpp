@@ -6,7 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstdlib>
 #include <stdexcept>
+#include <thread>
+#include <vector>
 
 namespace scrivly::rt {
 namespace {
@@ -67,6 +71,21 @@ TEST(SpawnBlocking, CancelledWaiterLeavesTheWorkToFinish) {
   EXPECT_FALSE(finished->load());
   release->store(true);
   EXPECT_TRUE(eventually([&] { return finished->load(); }));
+}
+
+// Tasks cancelled just before the process exits still run their error paths on the workers
+// while exit destroys static objects; those paths use Asio's error categories.
+TEST(RuntimeDeathTest, ExitWhileCancelledTasksFinishIsClean) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        std::vector<JoinHandle<void>> sleepers;
+        for (int i = 0; i < 5000; ++i) sleepers.push_back(spawn(sleep(std::chrono::hours(1))));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));  // all of them asleep
+        for (auto& sleeper : sleepers) sleeper.abort();
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -151,5 +151,37 @@ TEST(KeyDecoder, EveryDecodedKeyIsAPress) {
   }
 }
 
+TEST(KeyDecoder, EscHeldAloneStillBeginsASequence) {
+  KeyDecoder decoder;
+  decoder.feed("\x1b");
+  EXPECT_TRUE(drain(decoder).empty());
+  EXPECT_TRUE(decoder.has_pending());
+  decoder.feed("[A");
+  EXPECT_EQ(texts(drain(decoder)), texts({key(KeyCode::Up())}));
+  decoder.feed("\x1b");
+  decoder.flush();
+  EXPECT_EQ(texts(drain(decoder)), texts({key(KeyCode::Esc())}));
+}
+
+// However the reads split these streams, the events are those of the whole stream.
+TEST(KeyDecoder, ReadsSplitAnywhereDecodeAsTheWhole) {
+  const std::string overlong = "\x1b[" + std::string(100, '1') + "x";
+  const std::string overlong_with_final = "\x1b[" + std::string(70, '2') + "A";
+  for (const std::string& bytes : {std::string("a\x1b[1;5Cb"), std::string("\x1bx\x1b\x1b[A"), overlong, overlong_with_final}) {
+    const auto whole = texts(decode_keys(bytes));
+    for (std::size_t cut = 1; cut < bytes.size(); ++cut) {
+      KeyDecoder decoder;
+      decoder.feed(bytes.substr(0, cut));
+      auto events = drain(decoder);
+      decoder.feed(bytes.substr(cut));
+      for (auto& e : drain(decoder)) events.push_back(std::move(e));
+      decoder.flush();
+      for (auto& e : drain(decoder)) events.push_back(std::move(e));
+      EXPECT_EQ(texts(events), whole) << "cut at " << cut << " of " << testing::PrintToString(bytes);
+    }
+  }
+  EXPECT_EQ(texts(decode_keys(overlong)), texts({key(Ch(U'x'))}));
+}
+
 }  // namespace
 }  // namespace scrivly::term
