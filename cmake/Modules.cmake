@@ -48,7 +48,9 @@ function(scrivly_test)
   target_include_directories(${ARG_NAME} PRIVATE "${CMAKE_SOURCE_DIR}/src" "${CMAKE_SOURCE_DIR}/tests")
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
   gtest_discover_tests(${ARG_NAME} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "SCRIVLY_SOURCE_DIR=${CMAKE_SOURCE_DIR};SCRIVLY_BINARY_DIR=${CMAKE_BINARY_DIR}")
+    # One variable per property: a list value would be split into separate arguments here.
+    PROPERTIES ENVIRONMENT "SCRIVLY_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+               ENVIRONMENT_MODIFICATION "SCRIVLY_BINARY_DIR=set:${CMAKE_BINARY_DIR}")
 endfunction()
 
 # scrivly_bench(NAME name [DEPS target...]) — a benchmark program, run by scripts/bench.

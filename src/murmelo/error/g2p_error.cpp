@@ -2,7 +2,6 @@
 
 #include "platform/base/debug_text.h"
 #include "platform/base/overloaded.h"
-#include "platform/text/utf8.h"
 
 namespace scrivly::murmelo {
 
@@ -33,22 +32,30 @@ std::string utf8_debug(const Utf8Error& e) {
 }  // namespace
 
 std::optional<Utf8Error> find_utf8_error(std::string_view bytes) {
+  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
   std::size_t i = 0;
   while (i < bytes.size()) {
-    const std::size_t length = text::utf8_sequence_length(bytes.substr(i));
-    if (length == 0) {
-      // A sequence cut off by the end is incomplete; anything else is invalid at its maximal
-      // valid prefix (at least one byte).
-      std::size_t prefix = 1;
-      const auto lead = static_cast<unsigned char>(bytes[i]);
-      const std::size_t expected = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-      while (prefix < expected && i + prefix < bytes.size() &&
-             (static_cast<unsigned char>(bytes[i + prefix]) & 0xC0) == 0x80 &&
-             text::utf8_sequence_length(bytes.substr(i, prefix + 1)) == 0)
-        ++prefix;
-      const bool cut_off = lead >= 0xC2 && lead <= 0xF4 && i + prefix == bytes.size() && prefix < expected;
-      if (cut_off) return Utf8Error{i, std::nullopt};
-      return Utf8Error{i, prefix};
+    const unsigned char lead = byte(i);
+    if (lead < 0x80) {
+      ++i;
+      continue;
+    }
+    // The sequence length and the allowed range of the second byte, by lead byte.
+    std::size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) length = 2;
+    else if (lead == 0xE0) length = 3, low = 0xA0;
+    else if (lead == 0xED) length = 3, high = 0x9F;
+    else if (lead >= 0xE1 && lead <= 0xEF) length = 3;
+    else if (lead == 0xF0) length = 4, low = 0x90;
+    else if (lead == 0xF4) length = 4, high = 0x8F;
+    else if (lead >= 0xF1 && lead <= 0xF3) length = 4;
+    else return Utf8Error{i, 1};
+    for (std::size_t k = 1; k < length; ++k) {
+      if (i + k >= bytes.size()) return Utf8Error{i, std::nullopt};
+      const unsigned char next = byte(i + k);
+      const bool fits = k == 1 ? next >= low && next <= high : (next & 0xC0) == 0x80;
+      if (!fits) return Utf8Error{i, k};
     }
     i += length;
   }

@@ -5,13 +5,13 @@
 
 namespace scrivly::text {
 
-namespace {
-
 bool is_white_space(char32_t c) {
   return (c >= 0x09 && c <= 0x0d) || c == 0x20 || c == 0x85 || c == 0xa0 || c == 0x1680 ||
          (c >= 0x2000 && c <= 0x200a) || c == 0x2028 || c == 0x2029 || c == 0x202f || c == 0x205f ||
          c == 0x3000;
 }
+
+namespace {
 
 // The code point that starts at `pos` and its length; invalid bytes count as one non-space unit.
 std::size_t decode_at(std::string_view s, std::size_t pos, char32_t& out) {
@@ -47,7 +47,7 @@ std::size_t start_before(std::string_view s, std::size_t end) {
 
 }  // namespace
 
-std::string_view trim_white_space(std::string_view text) {
+std::string_view trim_white_space_start(std::string_view text) {
   std::size_t begin = 0;
   while (begin < text.size()) {
     char32_t c;
@@ -55,15 +55,21 @@ std::string_view trim_white_space(std::string_view text) {
     if (!is_white_space(c)) break;
     begin += len;
   }
+  return text.substr(begin);
+}
+
+std::string_view trim_white_space_end(std::string_view text) {
   std::size_t end = text.size();
-  while (end > begin) {
+  while (end > 0) {
     const std::size_t start = start_before(text, end);
     char32_t c;
     const std::size_t len = decode_at(text, start, c);
     if (start + len != end || !is_white_space(c)) break;
     end = start;
   }
-  return text.substr(begin, end - begin);
+  return text.substr(0, end);
 }
+
+std::string_view trim_white_space(std::string_view text) { return trim_white_space_end(trim_white_space_start(text)); }
 
 }  // namespace scrivly::text

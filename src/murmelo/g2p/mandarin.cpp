@@ -1,0 +1,116 @@
+#include "murmelo/g2p/mandarin.h"
+
+#include <algorithm>
+
+#include "murmelo/g2p/merge_words.h"
+#include "murmelo/g2p/readings.h"
+#include "murmelo/g2p/tone_sandhi.h"
+#include "murmelo/g2p/word_marks.h"
+#include "murmelo/g2p/zhuyin.h"
+#include "platform/segmenter/han.h"
+
+namespace scrivly::murmelo {
+namespace {
+
+// The output, written token by token: a token's phonemes ("❓" when it has none), then the
+// text that later words add after it ("/" before the next word with readings, white space).
+class TokenWriter {
+ public:
+  void add(std::string_view tag, std::string_view phonemes) {
+    out_ += phonemes.empty() ? std::string_view("❓") : phonemes;
+    last_tag_ = tag;
+    has_token_ = true;
+    whitespace_empty_ = true;
+  }
+  void add_whitespace(std::string_view whitespace) {
+    if (!has_token_ || whitespace.empty()) return;
+    out_ += whitespace;
+    whitespace_empty_ = false;
+  }
+  // Before a word with readings.
+  void separate() {
+    if (has_token_ && last_tag_ != "x" && last_tag_ != "eng" && whitespace_empty_) add_whitespace("/");
+  }
+  // Adds a token whose phonemes `write` appends to the output.
+  template <class Write>
+  void add_written(std::string_view tag, Write write) {
+    write(out_);
+    last_tag_ = tag;
+    has_token_ = true;
+    whitespace_empty_ = true;
+  }
+  std::string take() { return std::move(out_); }
+
+ private:
+  std::string out_;
+  std::string last_tag_;
+  bool has_token_ = false;
+  bool whitespace_empty_ = true;
+};
+
+
+// The dictionary's tag, else "x" (no ASCII letter or digit), "m" (digits only) or "eng".
+std::string tag_of(const segmenter::Segmenter& seg, std::string_view word) {
+  if (const auto entry = seg.lookup(word)) return std::string(entry->tag);
+  std::size_t alnum = 0;
+  std::size_t digits = 0;
+  for (char c : word) {
+    if (c >= '0' && c <= '9') ++digits;
+    if (segmenter::is_ascii_alnum(static_cast<unsigned char>(c))) ++alnum;
+  }
+  if (alnum == 0) return "x";
+  return alnum == digits ? "m" : "eng";
+}
+
+template <class Pred>
+bool all_characters(std::string_view word, Pred pred) {
+  for (std::size_t pos = 0; pos < word.size();) {
+    std::size_t length = 0;
+    if (!pred(segmenter::decode_at(word, pos, length))) return false;
+    pos += length;
+  }
+  return true;
+}
+
+std::string adjusted_tag(std::string_view word, std::string tag) {
+  if (tag == "x" && !word.empty() && all_characters(word, [](char32_t c) { return c >= 0x4E00 && c <= 0x9FFF; }))
+    return "X";
+  if (tag != "x" && zh_punctuation_contains(word)) return "x";
+  return tag;
+}
+
+void add_word(TokenWriter& tokens, const TaggedWord& tagged) {
+  const std::string& word = tagged.word;
+  std::string tag = adjusted_tag(word, tagged.tag);
+  if (tag == "x" || tag == "eng") {
+    if (all_characters(word, segmenter::is_white_space)) {
+      tokens.add_whitespace(word);
+      return;
+    }
+    const bool punctuation = tag == "x" && zh_punctuation_contains(word);
+    tokens.add(tag, punctuation ? std::string_view(word) : std::string_view{});
+    return;
+  }
+  tokens.separate();
+  std::vector<std::string> readings = word_readings(word);
+  for (std::string& reading : readings) mark_apical(reading);
+  apply_tone_sandhi(word, tag, readings);
+  apply_erhua(word, tag, readings);
+  tokens.add_written(tag, [&](std::string& out) { append_word_zhuyin(out, readings); });
+}
+
+}  // namespace
+
+std::string g2p_zhuyin(std::string_view text) {
+  const segmenter::Segmenter& seg = phrase_segmenter();
+  std::vector<TaggedWord> words;
+  const std::vector<std::string_view> cut = seg.cut(text, true);
+  words.reserve(cut.size());
+  for (std::string_view word : cut) words.push_back({std::string(word), tag_of(seg, word)});
+  merge_words(words);
+  TokenWriter tokens;
+  for (const TaggedWord& word : words) add_word(tokens, word);
+  return tokens.take();
+}
+
+}  // namespace scrivly::murmelo

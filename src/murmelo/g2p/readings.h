@@ -1,0 +1,30 @@
+#pragma once
+// Readings of Chinese characters and words: the per-character default reading and the built-in
+// phrase table, plus the word segmenter extended by every phrase of that table. The tables are
+// built once per process on first use and shared read-only.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/segmenter/segmenter.h"
+
+namespace scrivly::murmelo {
+
+// For each character of `word` with a reading, its default reading with the tone digit at the
+// end ("ling2", "lü4"; neutral tone without digit). Characters without reading give nothing.
+std::vector<std::string_view> char_readings(std::string_view word);
+
+// The default reading of one character, or empty when it has none.
+std::string_view char_reading(char32_t cp);
+
+// The phrase table's syllables of `word` when it holds it, else its char_readings.
+std::vector<std::string> word_readings(std::string_view word);
+
+// The phrase table's syllable text of `phrase` ("chao2 yang2"), or empty when it has none.
+std::string_view phrase_syllables(std::string_view phrase);
+
+// The segmenter whose dictionary holds every phrase of the phrase table.
+const segmenter::Segmenter& phrase_segmenter();
+
+}  // namespace scrivly::murmelo

@@ -1,0 +1,75 @@
+#include "murmelo/g2p/word_marks.h"
+
+#include <algorithm>
+#include <utf8proc.h>
+
+#include "platform/segmenter/han.h"
+
+namespace scrivly::murmelo {
+namespace {
+
+constexpr std::string_view kForcedErhuaWords[] = {
+    "小院儿", "胡同儿", "范儿", "老汉儿", "撒欢儿", "寻老礼儿", "妥妥儿", "媳妇儿", "老头儿",
+};
+
+constexpr std::string_view kPlainErWords[] = {
+    "虐儿", "为儿", "护儿", "瞒儿", "救儿", "替儿", "有儿", "一儿", "我儿", "俺儿", "妻儿", "拐儿", "聋儿", "乞儿", "患儿", "幼儿", "孤儿", "婴儿", "婴幼儿", "连体儿", "脑瘫儿", "流浪儿", "体弱儿", "混血儿", "蜜雪儿", "舫儿", "祖儿", "美儿", "应采儿", "可儿", "侄儿", "孙儿", "侄孙儿", "女儿", "男儿", "红孩儿", "花儿", "虫儿", "马儿", "鸟儿", "猪儿", "猫儿", "狗儿", "少儿",
+};
+
+template <std::size_t N>
+bool listed(const std::string_view (&words)[N], std::string_view word) {
+  return std::find(std::begin(words), std::end(words), word) != std::end(words);
+}
+
+// The byte offset of the last character of `s` (s not empty).
+std::size_t last_character_offset(std::string_view s) {
+  std::size_t at = s.size() - 1;
+  while (at > 0 && (static_cast<unsigned char>(s[at]) & 0xC0) == 0x80) --at;
+  return at;
+}
+
+bool ends_in_numeric(std::string_view s) {
+  if (s.empty()) return false;
+  std::size_t length = 0;
+  const char32_t c = segmenter::decode_at(s, last_character_offset(s), length);
+  if (c >= '0' && c <= '9') return true;
+  const utf8proc_category_t cat = utf8proc_category(static_cast<utf8proc_int32_t>(c));
+  return cat == UTF8PROC_CATEGORY_ND || cat == UTF8PROC_CATEGORY_NL || cat == UTF8PROC_CATEGORY_NO;
+}
+
+}  // namespace
+
+void mark_apical(std::string& reading) {
+  // Only readings that begin with z, c, s or r can be marked.
+  if (reading.size() <= 1 || (reading[0] != 'z' && reading[0] != 'c' && reading[0] != 's' && reading[0] != 'r'))
+    return;
+  if (!ends_in_numeric(reading)) return;
+  const std::string_view r = reading;
+  const std::size_t at = last_character_offset(r);
+  if (r.starts_with("zi") || r.starts_with("ci") || r.starts_with("si")) {
+    reading.insert(at, "i");
+  } else if (r.starts_with("ri") ||
+             (r.size() > 2 && (r.starts_with("zhi") || r.starts_with("chi") || r.starts_with("shi")))) {
+    reading.insert(at, "ii");
+  }
+}
+
+void apply_erhua(std::string_view word, std::string_view tag, std::vector<std::string>& readings) {
+  // Both steps need a 儿 in the word.
+  if (readings.empty() || word.find("儿") == std::string_view::npos) return;
+  const segmenter::CharacterViews chars(word);
+  std::string& last = readings.back();
+  // The character at the last reading's position, when the word has one there.
+  const std::size_t position = readings.size() - 1;
+  if (position < chars.size() && chars[position] == "儿" && last.size() >= 3 && last.ends_with("er1"))
+    last.back() = '2';
+  if (!listed(kForcedErhuaWords, word) && (listed(kPlainErWords, word) || tag == "a" || tag == "j" || tag == "nr"))
+    return;
+  if (readings.size() != chars.size() || chars.size() < 2 || chars.back() != "儿") return;
+  if (last != "er2" && last != "er5") return;
+  const std::string last_two = std::string(chars[chars.size() - 2]) + std::string(chars.back());
+  if (listed(kPlainErWords, last_two)) return;
+  last.insert(last.size() - 1, "R");
+}
+
+}  // namespace scrivly::murmelo

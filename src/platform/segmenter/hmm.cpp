@@ -1,0 +1,158 @@
+#include "platform/segmenter/hmm.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <string>
+
+#include "platform/segmenter/han.h"
+
+namespace scrivly::segmenter {
+namespace {
+
+constexpr double kMinLogProb = -3.14e100;
+
+int state_of(std::string_view name) {
+  if (name == "B") return HmmModel::B;
+  if (name == "E") return HmmModel::E;
+  if (name == "M") return HmmModel::M;
+  if (name == "S") return HmmModel::S;
+  return -1;
+}
+
+bool parse_double(std::string_view text, double& value) {
+  std::string copy(text);
+  char* end = nullptr;
+  value = std::strtod(copy.c_str(), &end);
+  return !copy.empty() && end == copy.c_str() + copy.size();
+}
+
+// The states that may come before each state.
+constexpr int kPrevious[4][2] = {{HmmModel::E, HmmModel::S},   // B
+                                 {HmmModel::B, HmmModel::M},   // E
+                                 {HmmModel::M, HmmModel::B},   // M
+                                 {HmmModel::S, HmmModel::E}};  // S
+
+}  // namespace
+
+HmmModel HmmModel::from_text(std::string_view lines) {
+  HmmModel model;
+  model.start_.fill(kMinLogProb);
+  for (auto& row : model.trans_) row.fill(kMinLogProb);
+  while (!lines.empty()) {
+    std::string_view line = next_line(lines);
+    std::string_view kind = next_field(line);
+    const int state = state_of(next_field(line));
+    if (state < 0) continue;
+    double logp = 0;
+    if (kind == "start") {
+      if (parse_double(next_field(line), logp)) model.start_[state] = logp;
+    } else if (kind == "trans") {
+      const int to = state_of(next_field(line));
+      if (to >= 0 && parse_double(next_field(line), logp)) model.trans_[state][to] = logp;
+    } else if (kind == "emit") {
+      std::string_view hex = next_field(line);
+      unsigned long cp = 0;
+      auto [ptr, ec] = std::from_chars(hex.data(), hex.data() + hex.size(), cp, 16);
+      if (ec != std::errc{} || ptr != hex.data() + hex.size() || !parse_double(next_field(line), logp)) continue;
+      auto [it, inserted] = model.emit_.try_emplace(static_cast<char32_t>(cp));
+      if (inserted) it->second.fill(kMinLogProb);
+      it->second[state] = logp;
+    }
+  }
+  return model;
+}
+
+std::vector<std::string_view> HmmModel::cut(std::string_view text) const {
+  std::vector<std::string_view> out;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    std::size_t length = 0;
+    const char32_t c = decode_at(text, pos, length);
+    std::size_t end = pos + length;
+    if (is_han(c)) {
+      while (end < text.size()) {
+        std::size_t l = 0;
+        if (!is_han(decode_at(text, end, l))) break;
+        end += l;
+      }
+      viterbi(text.substr(pos, end - pos), out);
+    } else if (is_ascii_alnum(c)) {
+      while (end < text.size() && is_ascii_alnum(static_cast<unsigned char>(text[end]))) ++end;
+      // One decimal part, then a percent sign.
+      if (end + 1 < text.size() && text[end] == '.' && text[end + 1] >= '0' && text[end + 1] <= '9') {
+        end += 2;
+        while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+      }
+      if (end < text.size() && text[end] == '%') ++end;
+      out.push_back(text.substr(pos, end - pos));
+    } else {
+      while (end < text.size()) {
+        std::size_t l = 0;
+        const char32_t next = decode_at(text, end, l);
+        if (is_han(next) || is_ascii_alnum(next)) break;
+        end += l;
+      }
+      out.push_back(text.substr(pos, end - pos));
+    }
+    pos = end;
+  }
+  return out;
+}
+
+void HmmModel::viterbi(std::string_view run, std::vector<std::string_view>& out) const {
+  std::vector<std::uint32_t> offsets;
+  character_offsets(run, offsets);
+  const std::size_t n = offsets.size() - 1;
+  std::vector<std::array<double, 4>> score(n);
+  std::vector<std::array<std::uint8_t, 4>> from(n);
+  std::vector<const std::array<double, 4>*> emissions(n, nullptr);
+  for (std::size_t t = 0; t < n; ++t) {
+    std::size_t length = 0;
+    auto it = emit_.find(decode_at(run, offsets[t], length));
+    if (it != emit_.end()) emissions[t] = &it->second;
+  }
+  auto emission = [&](std::size_t t, int state) { return emissions[t] ? (*emissions[t])[state] : kMinLogProb; };
+  for (int y = 0; y < 4; ++y) score[0][y] = start_[y] + emission(0, y);
+  for (std::size_t t = 1; t < n; ++t) {
+    for (int y = 0; y < 4; ++y) {
+      const double em = emission(t, y);
+      int best_prev = -1;
+      double best = 0;
+      for (int prev : kPrevious[y]) {
+        const double p = score[t - 1][prev] + trans_[prev][y] + em;
+        // Equal scores go to the later state name.
+        if (best_prev < 0 || p > best || (p == best && prev > best_prev)) {
+          best = p;
+          best_prev = prev;
+        }
+      }
+      score[t][y] = best;
+      from[t][y] = static_cast<std::uint8_t>(best_prev);
+    }
+  }
+  int state = score[n - 1][S] > score[n - 1][E] ? S : (score[n - 1][S] == score[n - 1][E] ? S : E);
+  std::vector<std::uint8_t> path(n);
+  for (std::size_t t = n; t-- > 0;) {
+    path[t] = static_cast<std::uint8_t>(state);
+    if (t > 0) state = from[t][state];
+  }
+  std::size_t begin = 0;
+  std::size_t next = 0;
+  for (std::size_t t = 0; t < n; ++t) {
+    switch (path[t]) {
+      case B: begin = t; break;
+      case E:
+        out.push_back(run.substr(offsets[begin], offsets[t + 1] - offsets[begin]));
+        next = t + 1;
+        break;
+      case S:
+        out.push_back(run.substr(offsets[t], offsets[t + 1] - offsets[t]));
+        next = t + 1;
+        break;
+      default: break;
+    }
+  }
+  if (next < n) out.push_back(run.substr(offsets[next]));
+}
+
+}  // namespace scrivly::segmenter

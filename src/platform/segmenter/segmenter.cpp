@@ -1,0 +1,188 @@
+#include "platform/segmenter/segmenter.h"
+
+#include <cmath>
+
+#include "platform/segmenter/han.h"
+
+namespace scrivly::segmenter {
+namespace {
+
+// Characters that the dictionary route may join into words; everything else is cut apart.
+bool joins(char32_t c) {
+  return is_han(c) || is_ascii_alnum(c) || c == '+' || c == '#' || c == '&' || c == '.' || c == '_' ||
+         c == '%' || c == '-';
+}
+
+
+// One block of joinable characters with its route: `best_end[i]` is the exclusive end (in
+// characters) of the word that starts at character i on the most probable route.
+// Reused for every block of one cut.
+struct Route {
+  std::vector<std::uint32_t> offsets;
+  std::vector<std::uint32_t> best_end;
+  std::vector<double> best;
+};
+
+}  // namespace
+
+Segmenter::Segmenter(WordDictionary dictionary, HmmModel model)
+    : dictionary_(std::move(dictionary)), model_(std::move(model)) {}
+
+namespace {
+
+void compute_route(const WordDictionary& dict, std::string_view block, Route& route) {
+  character_offsets(block, route.offsets);
+  const std::size_t n = route.offsets.size() - 1;
+  route.best_end.assign(n, 0);
+  route.best.assign(n + 1, 0.0);
+  std::vector<double>& best = route.best;
+  const double log_total = std::log(static_cast<double>(dict.total() > 0 ? dict.total() : 1));
+  for (std::size_t i = n; i-- > 0;) {
+    // The single character is always a candidate; longer dictionary words follow.
+    std::int64_t freq = 0;
+    const std::string_view single = block.substr(route.offsets[i], route.offsets[i + 1] - route.offsets[i]);
+    const Probe first = dict.probe(single, freq);
+    double best_score = std::log(static_cast<double>(first == Probe::Word ? freq : 1)) - log_total + best[i + 1];
+    std::size_t best_end = i + 1;
+    if (first != Probe::Absent) {
+      for (std::size_t j = i + 2; j <= n; ++j) {
+        const std::string_view piece = block.substr(route.offsets[i], route.offsets[j] - route.offsets[i]);
+        const Probe p = dict.probe(piece, freq);
+        if (p == Probe::Absent) break;
+        if (p != Probe::Word) continue;
+        const double score = std::log(static_cast<double>(freq)) - log_total + best[j];
+        // Equal scores go to the longer word.
+        if (score >= best_score) {
+          best_score = score;
+          best_end = j;
+        }
+      }
+    }
+    best[i] = best_score;
+    route.best_end[i] = static_cast<std::uint32_t>(best_end);
+  }
+}
+
+// Cuts one block of joinable characters along its route.
+void cut_block(const WordDictionary& dict, const HmmModel* model, std::string_view block, Route& route,
+               std::vector<std::string_view>& out) {
+  compute_route(dict, block, route);
+  const std::size_t n = route.offsets.size() - 1;
+  auto piece = [&](std::size_t from, std::size_t to) {
+    return block.substr(route.offsets[from], route.offsets[to] - route.offsets[from]);
+  };
+  // A pending run of single characters, [run_begin, run_end) in characters.
+  std::size_t run_begin = 0;
+  std::size_t run_end = 0;
+  auto flush = [&]() {
+    if (run_begin == run_end) return;
+    if (model == nullptr) {
+      // Without the model, only runs of ASCII letters and digits stay together.
+      std::size_t i = run_begin;
+      while (i < run_end) {
+        std::size_t j = i + 1;
+        std::size_t length = 0;
+        if (is_ascii_alnum(decode_at(block, route.offsets[i], length)))
+          while (j < run_end && is_ascii_alnum(decode_at(block, route.offsets[j], length))) ++j;
+        out.push_back(piece(i, j));
+        i = j;
+      }
+    } else if (run_end - run_begin == 1) {
+      out.push_back(piece(run_begin, run_end));
+    } else {
+      const std::string_view run = piece(run_begin, run_end);
+      if (dict.lookup(run)) {
+        for (std::size_t i = run_begin; i < run_end; ++i) out.push_back(piece(i, i + 1));
+      } else {
+        for (std::string_view word : model->cut(run)) out.push_back(word);
+      }
+    }
+    run_begin = run_end;
+  };
+  std::size_t i = 0;
+  while (i < n) {
+    const std::size_t end = route.best_end[i];
+    if (end == i + 1) {
+      if (run_begin == run_end) run_begin = i;
+      run_end = end;
+    } else {
+      flush();
+      out.push_back(piece(i, end));
+      run_begin = run_end = end;
+    }
+    i = end;
+  }
+  flush();
+}
+
+void cut_text(const WordDictionary& dict, const HmmModel* model, std::string_view text,
+              std::vector<std::string_view>& out) {
+  Route route;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    std::size_t length = 0;
+    const char32_t c = decode_at(text, pos, length);
+    if (joins(c)) {
+      std::size_t end = pos + length;
+      while (end < text.size()) {
+        std::size_t l = 0;
+        if (!joins(decode_at(text, end, l))) break;
+        end += l;
+      }
+      cut_block(dict, model, text.substr(pos, end - pos), route, out);
+      pos = end;
+      continue;
+    }
+    // Other characters stand alone; a carriage return keeps its line feed.
+    std::size_t end = pos + length;
+    if (c == '\r' && end < text.size() && text[end] == '\n') ++end;
+    out.push_back(text.substr(pos, end - pos));
+    pos = end;
+  }
+}
+
+}  // namespace
+
+std::vector<std::string_view> Segmenter::cut(std::string_view text, bool hmm) const {
+  std::vector<std::string_view> out;
+  out.reserve(text.size() / 3 + 1);
+  cut_text(dictionary_, hmm ? &model_ : nullptr, text, out);
+  return out;
+}
+
+std::vector<std::string_view> Segmenter::cut_for_search(std::string_view text, bool hmm) const {
+  std::vector<std::string_view> out;
+  std::vector<std::uint32_t> offsets;
+  for (std::string_view word : cut(text, hmm)) {
+    character_offsets(word, offsets);
+    const std::size_t n = offsets.size() - 1;
+    for (std::size_t width : {std::size_t{2}, std::size_t{3}}) {
+      if (n <= width) continue;
+      for (std::size_t i = 0; i + width <= n; ++i) {
+        const std::string_view window = word.substr(offsets[i], offsets[i + width] - offsets[i]);
+        if (dictionary_.lookup(window)) out.push_back(window);
+      }
+    }
+    out.push_back(word);
+  }
+  return out;
+}
+
+std::int64_t Segmenter::suggest_freq(std::string_view word) const {
+  const double total = static_cast<double>(dictionary_.total());
+  double share = 1.0;
+  for (std::string_view piece : cut(word, false)) {
+    const auto entry = dictionary_.lookup(piece);
+    share *= static_cast<double>(entry ? entry->freq : 1) / total;
+  }
+  const auto suggested = static_cast<std::int64_t>(share * static_cast<double>(dictionary_.total())) + 1;
+  const auto own = dictionary_.lookup(word);
+  const std::int64_t own_freq = own ? own->freq : 1;
+  return suggested > own_freq ? suggested : own_freq;
+}
+
+void Segmenter::add_word(std::string_view word, std::int64_t freq, std::string_view tag) {
+  dictionary_.set_word(word, freq, tag);
+}
+
+}  // namespace scrivly::segmenter

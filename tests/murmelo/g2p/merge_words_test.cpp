@@ -1,0 +1,48 @@
+#include "murmelo/g2p/merge_words.h"
+
+#include <gtest/gtest.h>
+
+namespace scrivly::murmelo {
+namespace {
+
+using Words = std::vector<TaggedWord>;
+
+}  // namespace
+
+void PrintTo(const TaggedWord& w, std::ostream* os) { *os << w.word << "/" << w.tag; }
+
+namespace {
+
+TEST(MergeWords, Passes) {
+  struct Case {
+    const char* name;
+    Words in;
+    Words out;
+  };
+  const Case cases[] = {
+      {"bu_joins_the_next_word", {{"不", "d"}, {"好", "a"}}, {{"不好", "a"}}},
+      {"bu_alone_at_the_end", {{"好", "a"}, {"不", "d"}}, {{"好", "a"}, {"不", "d"}}},
+      {"bu_not_before_punctuation", {{"不", "d"}, {",", "x"}}, {{"不", "d"}, {",", "x"}}},
+      {"verb_yi_verb", {{"看", "v"}, {"一", "m"}, {"看", "v"}}, {{"看一看", "v"}}},
+      {"yi_joins_the_next_word", {{"一", "m"}, {"个", "q"}}, {{"一个", "m"}}},
+      {"repeat", {{"看", "v"}, {"看", "v"}}, {{"看看", "v"}}},
+      {"repeat_not_of_eng", {{"ok", "eng"}, {"ok", "eng"}}, {{"ok", "eng"}, {"ok", "eng"}}},
+      // Pass 5 joins 我 and 也, which then take no further word; pass 6 joins 好 at the boundary.
+      {"third_tones", {{"我", "r"}, {"也", "d"}, {"好", "a"}}, {{"我也好", "r"}}},
+      {"third_tones_at_most_three_characters", {{"我", "r"}, {"也", "d"}, {"好", "a"}, {"走", "v"}},
+       {{"我也", "r"}, {"好走", "a"}}},
+      // A word of two equal characters is never extended.
+      {"equal_characters_stay", {{"好好", "z"}, {"想", "v"}}, {{"好好", "z"}, {"想", "v"}}},
+      {"er_joins_an_ordinary_word", {{"花", "n"}, {"儿", "n"}}, {{"花儿", "n"}}},
+      {"er_not_after_x", {{",", "x"}, {"儿", "n"}}, {{",", "x"}, {"儿", "n"}}},
+      {"empty", {}, {}},
+  };
+  for (const Case& c : cases) {
+    Words words = c.in;
+    merge_words(words);
+    EXPECT_EQ(words, c.out) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace scrivly::murmelo

@@ -1,0 +1,139 @@
+#include "platform/segmenter/segmenter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/segmenter/default/default_segmenter.h"
+
+namespace scrivly::segmenter {
+namespace {
+
+using Words = std::vector<std::string_view>;
+
+const Segmenter& shared_default() {
+  static const Segmenter seg = default_segmenter();
+  return seg;
+}
+
+std::string joined(const Words& words) {
+  std::string out;
+  for (std::string_view w : words) out += std::string(w) + "/";
+  return out;
+}
+
+struct CutCase {
+  const char* text;
+  bool hmm;
+  const char* words;  // each word followed by "/"
+};
+
+TEST(SegmenterCut, DefaultDictionaryWithAndWithoutTheModel) {
+  const CutCase cases[] = {
+      {"我来到北京清华大学", false, "我/来到/北京/清华大学/"},
+      {"我来到北京清华大学", true, "我/来到/北京/清华大学/"},
+      // 杭研 is in no dictionary: the model joins it, the plain route leaves two characters.
+      {"他来到了网易杭研大厦", true, "他/来到/了/网易/杭研/大厦/"},
+      {"他来到了网易杭研大厦", false, "他/来到/了/网易/杭/研/大厦/"},
+      // Without the model, runs of ASCII letters and digits stay together.
+      {"买了iPhone12吗", false, "买/了/iPhone12/吗/"},
+      // Characters that never join stand alone; a CR LF pair stays one piece.
+      {"你好，世界 !\r\n", true, "你好/，/世界/ /!/\r\n/"},
+      {"", true, ""},
+  };
+  for (const CutCase& c : cases) EXPECT_EQ(joined(shared_default().cut(c.text, c.hmm)), c.words) << c.text;
+}
+
+TEST(SegmenterCut, WordsCoverTheTextInOrder) {
+  const std::string text = "第12章 他说：“我们走吧。”Hello, 3.14%的人\t看一看……𠮷野家\xff";
+  for (bool hmm : {false, true}) {
+    std::string rebuilt;
+    for (std::string_view w : shared_default().cut(text, hmm)) {
+      EXPECT_FALSE(w.empty());
+      rebuilt += w;
+    }
+    EXPECT_EQ(rebuilt, text);
+  }
+}
+
+TEST(SegmenterCut, SearchModeListsKnownWindowsBeforeTheWord) {
+  const CutCase cases[] = {
+      {"小明硕士毕业于中国科学院计算所", true,
+       "小明/硕士/毕业/于/中国/科学/学院/科学院/中国科学院/计算/计算所/"},
+      // Words of two characters have no windows; three-character windows need four characters.
+      {"清华大学", true, "清华/华大/大学/清华大学/"},
+  };
+  for (const CutCase& c : cases) EXPECT_EQ(joined(shared_default().cut_for_search(c.text, c.hmm)), c.words) << c.text;
+}
+
+TEST(SegmenterLookup, ExactWordsOnly) {
+  const auto beijing = shared_default().lookup("北京");
+  ASSERT_TRUE(beijing.has_value());
+  EXPECT_EQ(beijing->tag, "ns");
+  EXPECT_GT(beijing->freq, 0);
+  EXPECT_FALSE(shared_default().lookup("清华大").has_value());  // only the start of 清华大学
+  EXPECT_FALSE(shared_default().lookup("杭研").has_value());
+  EXPECT_FALSE(shared_default().lookup("").has_value());
+}
+
+// A small dictionary: total 65.
+Segmenter small_segmenter() {
+  return Segmenter(WordDictionary::from_text("台中 5 ns\n台 10 n\n中 20 f\n正确 30 a\nbad line\n"), HmmModel{});
+}
+
+TEST(SegmenterFrequency, SuggestedFrequencyFromThePieces) {
+  const Segmenter seg = small_segmenter();
+  EXPECT_EQ(seg.dictionary().total(), 65);
+  struct Case {
+    const char* word;
+    std::int64_t freq;
+  };
+  const Case cases[] = {
+      {"中台", 4},  // 20/65 * 10/65 * 65 = 3.07, truncated, plus one
+      {"中中", 7},  // 20/65 * 20/65 * 65 = 6.15
+      {"正中", 1},  // a piece not in the dictionary counts as 1
+  };
+  for (const Case& c : cases) EXPECT_EQ(seg.suggest_freq(c.word), c.freq) << c.word;
+  // A word's own frequency wins when it is larger than its pieces suggest.
+  EXPECT_GE(seg.suggest_freq("正确"), 30);
+}
+
+TEST(SegmenterFrequency, AddingWordsKeepsTheRunningTotal) {
+  Segmenter seg = small_segmenter();
+  seg.add_word("中台", 4, "x");
+  EXPECT_EQ(seg.dictionary().total(), 69);
+  EXPECT_EQ(seg.lookup("中台"), (WordEntry{4, "x"}));
+  // A word already held gets the new frequency: the total loses the old one; an empty tag keeps its tag.
+  seg.add_word("台中", 50, "");
+  EXPECT_EQ(seg.dictionary().total(), 114);
+  EXPECT_EQ(seg.lookup("台中"), (WordEntry{50, "ns"}));
+  seg.add_word("正确", 30, "v");
+  EXPECT_EQ(seg.lookup("正确")->tag, "v");
+  // The new word is cut whole, and its prefix is no word of its own.
+  EXPECT_EQ(joined(seg.cut("中台正确", false)), "中台/正确/");
+  seg.add_word("台中台中", 100, "x");
+  EXPECT_FALSE(seg.lookup("台中台").has_value());
+  EXPECT_EQ(joined(seg.cut("台中台中", false)), "台中台中/");
+}
+
+TEST(SegmenterLookup, SingleCharactersAndTheirPrefixes) {
+  Segmenter seg = small_segmenter();
+  EXPECT_EQ(seg.lookup("台"), (WordEntry{10, "n"}));
+  // 甲 and 𠀀 (outside the main blocks) only begin words: no entries of their own.
+  seg.add_word("甲乙", 5, "n");
+  seg.add_word("𠀀乙", 5, "n");
+  EXPECT_FALSE(seg.lookup("甲").has_value());
+  EXPECT_FALSE(seg.lookup("𠀀").has_value());
+  EXPECT_EQ(joined(seg.cut("甲乙𠀀乙", false)), "甲乙/𠀀乙/");
+  // Given a frequency they become words; frequency 0 takes the word away again.
+  seg.add_word("甲", 7, "m");
+  EXPECT_EQ(seg.lookup("甲"), (WordEntry{7, "m"}));
+  seg.add_word("台", 0, "");
+  EXPECT_FALSE(seg.lookup("台").has_value());
+  EXPECT_EQ(seg.dictionary().total(), 65 - 10 + 5 + 5 + 7);
+  EXPECT_EQ(joined(seg.cut("台中", false)), "台中/");
+}
+
+}  // namespace
+}  // namespace scrivly::segmenter
