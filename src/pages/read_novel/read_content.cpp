@@ -1,0 +1,158 @@
+#include "pages/read_novel/read_content.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <functional>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "app/states/app_states.h"
+#include "components/loading/loading.h"
+#include "hooks/use_keys.h"
+#include "hooks/use_theme.h"
+#include "novel/reading/content_lines.h"
+#include "novel/reading/content_scroll.h"
+#include "platform/runtime/time.h"
+
+namespace scrivly {
+
+float step_volume(float volume, bool up) {
+  const float moved = up ? std::min(volume + 0.1f, 10.0f) : std::max(volume - 0.1f, 0.0f);
+  return static_cast<float>(std::round(moved * 10.0f) / 10.0f);
+}
+
+std::string content_position_text(std::size_t line, std::size_t scroll_range) {
+  return std::to_string(line) + "/" + std::to_string(scroll_range) + " 行";
+}
+
+std::string content_progress_text(double chapter_percent, const std::string& clock) {
+  char percent[64];
+  std::snprintf(percent, sizeof percent, "%.2f%% ", chapter_percent);
+  return percent + clock;
+}
+
+namespace {
+
+// The shortest text that reads back as the same float: 1 for 1.0, 1.5 for 1.5.
+std::string shortest_float(float value) {
+  char out[32];
+  for (int digits = 1; digits <= 9; ++digits) {
+    std::snprintf(out, sizeof out, "%.*g", digits, static_cast<double>(value));
+    if (std::strtof(out, nullptr) == value) break;
+  }
+  return out;
+}
+
+std::string local_clock() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char out[8];
+  std::strftime(out, sizeof out, "%H:%M", &local);
+  return out;
+}
+
+rt::Awaitable<void> keep_clock(ui::State<std::string> clock) {
+  for (;;) {
+    std::string now = local_clock();
+    if (clock.get() != now) clock.set(std::move(now));
+    co_await rt::sleep(std::chrono::seconds(1));
+  }
+}
+
+std::optional<ScrollKey> scroll_key_of(const term::KeyEvent& key) {
+  using Kind = term::KeyCode::Kind;
+  if (key.is_char('k') || key.code == term::KeyCode::Named(Kind::Up)) return ScrollKey::Up;
+  if (key.is_char('j') || key.code == term::KeyCode::Named(Kind::Down)) return ScrollKey::Down;
+  if (key.code == term::KeyCode::Named(Kind::PageUp)) return ScrollKey::PageUp;
+  if (key.code == term::KeyCode::Named(Kind::PageDown)) return ScrollKey::PageDown;
+  if (key.code == term::KeyCode::Named(Kind::Home)) return ScrollKey::Home;
+  if (key.code == term::KeyCode::Named(Kind::End)) return ScrollKey::End;
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string read_aloud_status(bool playing, float speed, float volume) {
+  if (!playing) return "按 p 播放/暂停";
+  return "播放中: 播放速度" + shortest_float(speed) + " / 音量" + shortest_float(volume);
+}
+
+ui::Element ReadContent(ui::Hooks& hooks, ReadContentProps props) {
+  const ThemeConfig theme = use_theme(hooks);
+  TtsConfigState tts_config = hooks.use_context<TtsConfigState>();
+  ui::State<double> own_fraction = hooks.use_state(0.0);
+  ui::State<std::string> clock = hooks.use_state(local_clock());
+  ui::State<double> fraction = props.line_percent ? props.line_percent : own_fraction;
+  // Read-aloud does not play in this pane yet: the lines are always the plain ones.
+  const bool playing = false;
+
+  const std::size_t width = content_inner_width(props.width);
+  const std::uint64_t text_hash = std::hash<std::string_view>{}(props.content);
+  const auto& wrapped = hooks.use_memo(std::pair(text_hash, width),
+                                       [&] { return wrap_content(props.content, width); });
+  const std::size_t rows = content_text_rows(props.height);
+  const std::size_t scroll_range = content_scroll_range(wrapped.size(), rows);
+  const double f = fraction.get();
+  const std::size_t line = hooks.use_memo(std::pair(scroll_range, f), [&] { return content_scroll_line(f, scroll_range); });
+
+  hooks.use_future([clock] { return keep_clock(clock); });
+
+  hooks.use_events([active = props.is_active, line = std::size_t{line}, scroll_range, fraction, tts_config,
+                    prev = std::move(props.prev_chapter), next = std::move(props.next_chapter)](const term::Event& event) mutable {
+    const term::KeyEvent* key = term::as_key(event);
+    if (!active || !key || !key->is_press()) return;
+    if (std::optional<ScrollKey> scroll = scroll_key_of(*key)) {
+      const ScrollOutcome outcome = scroll_by_key(*scroll, line, scroll_range);
+      line = outcome.line;
+      if (outcome.fraction) fraction.set(*outcome.fraction);
+      if (outcome.chapter == ScrollOutcome::Chapter::Previous) prev(true);
+      if (outcome.chapter == ScrollOutcome::Chapter::Next) next();
+      return;
+    }
+    using Kind = term::KeyCode::Kind;
+    if (key->is_char('h') || key->code == term::KeyCode::Named(Kind::Left)) {
+      prev(false);
+    } else if (key->is_char('l') || key->code == term::KeyCode::Named(Kind::Right)) {
+      next();
+    } else if (key->is_char('+') || key->is_char('-')) {
+      const bool up = key->is_char('+');
+      tts_config.write([up](TTSConfig& config) { config.volume = step_volume(config.volume, up); });
+    }
+  });
+
+  ui::Element body;
+  if (props.loading) {
+    body = ui::component<Loading>({.tip = "加载内容中..."});
+  } else {
+    // Only the rows on screen are cut into styled lines: a frame costs the same for any length.
+    const std::size_t first = std::min(line, wrapped.size());
+    const std::size_t last = std::min(wrapped.size(), first + rows);
+    const std::vector<text::LineRange> shown(wrapped.begin() + static_cast<std::ptrdiff_t>(first),
+                                             wrapped.begin() + static_cast<std::ptrdiff_t>(last));
+    body = ui::text({.text = widgets::Text(content_lines(props.content, shown, std::nullopt, {})),
+                     .style = theme.basic.text,
+                     .layout = {.width = ui::percent(100), .height = ui::auto_size()}});
+  }
+  const auto [speed, volume] = tts_config.read([](const TTSConfig& c) { return std::pair(c.speed, c.volume); });
+  ui::Element bar = ui::view(
+      {.width = ui::percent(100), .height = ui::cells(1), .direction = ui::FlexDirection::Row},
+      ui::elements(ui::text({.text = widgets::Text(widgets::Line(content_position_text(line, scroll_range),
+                                                                 theme.novel.page)),
+                             .layout = {.width = ui::percent(50)}}),
+                   ui::text({.text = widgets::Text(widgets::Line(content_progress_text(props.chapter_percent, clock.get()),
+                                                                 theme.novel.progress)),
+                             .alignment = widgets::Alignment::Right,
+                             .layout = {.width = ui::percent(50)}})));
+  return ui::border({.border_style = theme.basic.border,
+                     .top_title = widgets::Line(props.chapter_name, theme.novel.chapter).aligned(widgets::Alignment::Center),
+                     .bottom_title = widgets::Line(read_aloud_status(playing, speed, volume), theme.novel.page)
+                                         .aligned(widgets::Alignment::Center),
+                     .layout = {.width = ui::percent(100), .height = ui::percent(100)},
+                     .children = ui::elements(std::move(body), std::move(bar))});
+}
+
+}  // namespace scrivly

@@ -1,0 +1,249 @@
+#pragma once
+// ReadNovel<N>: the reading page of a novel of kind N, the same page for every kind. It builds the
+// novel from its route state on a task, then shows either the chapter list beside the text
+// (chapter mode, where it starts) or the text alone (reading mode); Tab switches, i shows the key
+// help, t opens the read-aloud settings in reading mode. A chapter's text is loaded whenever the
+// current chapter changes; leaving the page saves the position, the novel's cache and its
+// history entry. Errors open the error dialog with "加载失败:" and stay for the visit.
+//
+// A novel kind takes part by a specialisation of NovelRoute:
+//
+//   template <> struct NovelRoute<LocalNovel> {
+//     using State = std::string;                                   // the route state's type
+//     static rt::Awaitable<AppResult<LocalNovel>> open(State path); // a novel with its chapters
+//     static std::string history_key(const LocalNovel& novel);     // its key in the history
+//   };
+//   ui::Route{paths::kLocalNovel, [] { return ui::component<ReadNovel<LocalNovel>>(); }}
+
+#include <atomic>
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/dialogs/shortcut_info.h"
+#include "app/dialogs/warning_modal.h"
+#include "app/states/app_states.h"
+#include "components/loading/loading.h"
+#include "error/app_error.h"
+#include "hooks/init_run.h"
+#include "hooks/key_shortcut_info.h"
+#include "hooks/use_init_state.h"
+#include "novel/novel.h"
+#include "novel/reading/content_lines.h"
+#include "novel/reading/reading_progress.h"
+#include "pages/read_novel/read_content.h"
+#include "pages/read_novel/select_chapter.h"
+#include "platform/ui/ui.h"
+
+namespace scrivly {
+
+template <class N>
+struct NovelRoute;
+
+// The key-help pairs of chapter mode, and of reading mode with the settings panel closed or open.
+KeyShortcutInfo chapter_mode_shortcuts();
+KeyShortcutInfo reading_mode_shortcuts(bool tts_mode);
+
+// Where the read-aloud settings panel stands in reading mode; empty until read-aloud is built.
+ui::Element read_aloud_settings_slot(bool open, bool active);
+
+// The page's state cells that its operations share.
+template <class N>
+struct ReadNovelCells {
+  ui::State<std::vector<ChapterName>> chapter_names;
+  ui::State<std::size_t> current_chapter;
+  ui::State<std::string> content;
+  ui::State<bool> content_loading;
+  ui::State<double> line_percent;
+  ui::State<bool> is_read_mode;
+  ui::State<std::optional<N>> novel;
+  ui::State<std::optional<AppError>> error;
+};
+
+// Builds the novel, stores its chapters and position, and loads its current chapter's text.
+template <Novel N>
+rt::Awaitable<AppResult<N>> init_read_novel(typename NovelRoute<N>::State route_state, ReadNovelCells<N> cells) {
+  AppResult<N> built = co_await NovelRoute<N>::open(std::move(route_state));
+  if (!built) co_return err(std::move(built).error());
+  N novel = std::move(built).value();
+  AppResult<std::vector<ChapterName>> names = novel.get_chapters_names();
+  if (!names) co_return err(std::move(names).error());
+  cells.chapter_names.set(std::move(names).value());
+  cells.current_chapter.set(novel.current_chapter);
+  cells.content_loading.set(true);
+  AppResult<std::string> text = co_await novel.load_chapter_content();
+  cells.content_loading.set(false);
+  if (!text) co_return err(std::move(text).error());
+  cells.content.set(chapter_display_text(text.value()));
+  cells.line_percent.set(novel.line_percent);
+  co_return novel;
+}
+
+// One chapter move under the novel's lock: on success the page follows it, on failure the error
+// is shown and the position stays.
+template <Novel N, class Move, class OnMoved>
+void move_chapter(ReadNovelCells<N> cells, Move move, OnMoved on_moved) {
+  cells.novel.write([&](std::optional<N>& novel) {
+    if (!novel) return;
+    ChapterMove moved = move(*novel);
+    if (!moved) return;
+    if (!*moved) {
+      cells.error.set(std::optional<AppError>(std::move(*moved).error()));
+      return;
+    }
+    cells.current_chapter.set(moved->value());
+    on_moved();
+  });
+}
+
+template <Novel N>
+void read_next_chapter(ReadNovelCells<N> cells) {
+  const std::size_t current = cells.current_chapter.get();
+  const std::size_t count = cells.chapter_names.read([](const auto& names) { return names.size(); });
+  move_chapter(cells, [&](N& novel) { return next_chapter(novel, current, count); },
+               [&] { cells.line_percent.set(0.0); });
+}
+
+template <Novel N>
+void read_prev_chapter(ReadNovelCells<N> cells, bool from_scroll) {
+  const std::size_t current = cells.current_chapter.get();
+  move_chapter(cells, [&](N& novel) { return prev_chapter(novel, current, from_scroll); },
+               [&] { cells.line_percent.set(0.0); });
+}
+
+// A chapter chosen in the list: the page goes to reading mode at the same fraction.
+template <Novel N>
+void select_read_chapter(ReadNovelCells<N> cells, std::size_t index) {
+  move_chapter(cells, [&](N& novel) { return move_to_chapter(novel, index); }, [&] { cells.is_read_mode.set(true); });
+}
+
+// Loads the current chapter's text through a copy of the novel; the loading flag rises only
+// when the read takes longer than 200 ms. Before the novel is built there is nothing to load.
+template <Novel N>
+rt::Awaitable<void> load_current_chapter_content(ReadNovelCells<N> cells) {
+  auto done = std::make_shared<std::atomic<bool>>(false);
+  LoadingTimer timer(done, cells.content_loading);
+  std::optional<N> copy = cells.novel.get();
+  if (copy) {
+    AppResult<std::string> text = co_await copy->load_chapter_content();
+    if (text) {
+      cells.content.set(chapter_display_text(text.value()));
+    } else {
+      cells.error.set(std::optional<AppError>(std::move(text).error()));
+    }
+    finish_loading(done, cells.content_loading);
+  } else {
+    done->store(true);
+  }
+  co_await timer.join();
+}
+
+template <Novel N>
+ui::Element ReadNovel(ui::Hooks& hooks) {
+  using RouteState = typename NovelRoute<N>::State;
+  std::shared_ptr<const RouteState> route_state = hooks.use_route_state<RouteState>();
+  const ui::Size size = hooks.use_terminal_size();
+  HistoryState history = hooks.use_context<HistoryState>();
+  const IsEditing* editing_flag = hooks.use_optional_context<IsEditing>();
+  ui::State<bool> editing = editing_flag ? editing_flag->flag : ui::State<bool>{};
+
+  ui::State<std::vector<ChapterName>> chapter_names = hooks.use_state(std::vector<ChapterName>{});
+  ui::State<std::size_t> current_chapter = hooks.use_state(std::size_t{0});
+  ui::State<std::string> content = hooks.use_state(std::string{});
+  ui::State<bool> is_read_mode = hooks.use_state(false);
+  ui::State<bool> is_tts_mode = hooks.use_state(false);
+  ui::State<bool> content_loading = hooks.use_state(false);
+  ui::State<bool> show_help = hooks.use_state(false);
+  ui::State<double> line_percent = hooks.use_state(0.0);
+
+  // The cells of the initialiser are made first so that it can be handed all of them.
+  auto init = detail::use_init_cells<N, AppError>(hooks);
+  const ReadNovelCells<N> cells{chapter_names, current_chapter, content, content_loading,
+                                line_percent, is_read_mode, init.value, init.error};
+  hooks.use_future([init, cells, state = route_state ? std::optional<RouteState>(*route_state) : std::nullopt]() mutable {
+    return run_initialiser<N, AppError>(init, [cells, state = std::move(state)]() -> rt::Awaitable<AppResult<N>> {
+      if (!state) return []() -> rt::Awaitable<AppResult<N>> { co_return err(AppError::general("没有小说")); }();
+      return init_read_novel<N>(*state, cells);
+    });
+  });
+
+  std::optional<N> novel = init.value.get();
+  hooks.use_on_unmount([novel, cells, history]() mutable {
+    std::optional<std::string> key = novel ? std::optional(NovelRoute<N>::history_key(*novel)) : std::nullopt;
+    history.write([&](std::optional<History>& current) {
+      // Nothing can be shown any more: a failed write is dropped.
+      (void)save_reading_progress(std::move(novel), cells.current_chapter.get(), cells.line_percent.get(), current,
+                                  key.value_or(""));
+    });
+  });
+
+  const std::size_t current = current_chapter.get();
+  hooks.use_async_effect(ui::hash_of(current), [cells] { return load_current_chapter_content<N>(cells); });
+
+  hooks.use_events([editing, is_read_mode, show_help, is_tts_mode](const term::Event& event) mutable {
+    const term::KeyEvent* key = term::as_key(event);
+    if (!key || !key->is_press() || (editing && editing.get())) return;
+    if (key->code == term::KeyCode::Named(term::KeyCode::Kind::Tab)) {
+      is_read_mode.set(!is_read_mode.get());
+    } else if (key->is_char('i') || key->is_char('I')) {
+      show_help.set(!show_help.get());
+    } else if ((key->is_char('t') || key->is_char('T')) && !show_help.get()) {
+      is_tts_mode.set(!is_tts_mode.get());
+    }
+  });
+
+  if (init.loading.get()) return ui::component<Loading>({.tip = "加载小说中..."});
+
+  std::string chapter_name;
+  double chapter_percent = 0.0;
+  if (novel) {
+    chapter_name = novel->get_current_chapter_name().value_or(std::string{});
+    chapter_percent = novel->chapter_percent().value_or(0.0);
+  }
+  const bool read_mode = is_read_mode.get();
+  const bool help = show_help.get();
+  const bool tts_mode = is_tts_mode.get();
+  ReadContentProps content_props{.content = content.get(),
+                                 .chapter_name = std::move(chapter_name),
+                                 .prev_chapter = [](bool) {},
+                                 .next_chapter = [] {},
+                                 .chapter_percent = chapter_percent,
+                                 .line_percent = line_percent,
+                                 .width = size.width,
+                                 .height = size.height,
+                                 .is_active = false,
+                                 .loading = content_loading.get()};
+  ui::Element page;
+  if (read_mode) {
+    content_props.prev_chapter = [cells](bool from_scroll) { read_prev_chapter<N>(cells, from_scroll); };
+    content_props.next_chapter = [cells] { read_next_chapter<N>(cells); };
+    content_props.is_active = !tts_mode && !help;
+    page = ui::view({.width = ui::percent(100), .height = ui::percent(100)},
+                    ui::elements(ui::component<ReadContent>(std::move(content_props)),
+                                 read_aloud_settings_slot(tts_mode, tts_mode && !help),
+                                 ui::component<ShortcutInfo>({.key_shortcut_info = reading_mode_shortcuts(tts_mode),
+                                                              .open = help})));
+  } else {
+    content_props.width = static_cast<std::uint16_t>(size.width / 2);
+    page = ui::view({.width = ui::percent(100), .height = ui::percent(100), .direction = ui::FlexDirection::Row},
+                    ui::elements(ui::component<SelectChapter>(
+                                     {.current_index = current,
+                                      .chapter_names = chapter_names.get(),
+                                      .on_select = [cells](std::size_t index) { select_read_chapter<N>(cells, index); },
+                                      .is_active = !help}),
+                                 ui::component<ReadContent>(std::move(content_props)),
+                                 ui::component<ShortcutInfo>({.key_shortcut_info = chapter_mode_shortcuts(), .open = help})));
+  }
+  const std::optional<AppError> error = init.error.get();
+  return ui::fragment(ui::elements(
+      std::move(page),
+      ui::component<WarningModal>({.message = "加载失败:" + debug_optional_error(error),
+                                   .on_close = [] {},
+                                   .is_error = true,
+                                   .open = error.has_value()})));
+}
+
+}  // namespace scrivly

@@ -1,0 +1,207 @@
+#include "pages/read_novel/local_read_novel.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "app/navigation/navigation.h"
+#include "cache/local_novel_cache.h"
+#include "platform/ui/headless.h"
+#include "support/app_shell_harness.h"
+#include "support/temp_home.h"
+
+namespace scrivly {
+namespace {
+
+namespace fs = std::filesystem;
+using Kind = term::KeyCode::Kind;
+using testing::ShellProbe;
+using testing::TestShell;
+
+// Three chapters: a long one (31 lines), a short one (2 lines) and a last one (11 lines).
+std::string three_chapters() {
+  std::string text = "第1章 长\n";
+  for (int i = 0; i < 30; ++i) text += "长的正文" + std::to_string(i) + "\n";
+  text += "第2章 短\n短的正文\n第3章 末\n";
+  for (int i = 0; i < 10; ++i) text += "末的正文" + std::to_string(i) + "\n";
+  return text;
+}
+
+// The reading page of a novel file at 60×12: the text has 12 − 3 = 9 rows in reading mode.
+class ReadNovelTest : public ::testing::Test {
+ protected:
+  ReadNovelTest() : novel_(home_.path() / "书.txt") { std::ofstream(novel_, std::ios::binary) << three_chapters(); }
+
+  void open(const std::string& shown = "第1章 长") {
+    History history;
+    term_.emplace([this, history = std::move(history)] { return ui::component<TestShell>({.probe = &probe_, .history = &history}); },
+                  60, 12);
+    navigate_with_path(probe_.router, "/local-novel", novel_.string());
+    ASSERT_TRUE(term_->run_until([this, shown] { return screen().find(shown) != std::string::npos; })) << screen();
+  }
+  void press(Kind kind, int times = 1) {
+    for (int i = 0; i < times; ++i) term_->press(term::KeyCode::Named(kind));
+    term_->settle();
+  }
+  void press(char32_t c, int times = 1) {
+    for (int i = 0; i < times; ++i) term_->press_char(c);
+    term_->settle();
+  }
+  // Waits for `text` on the screen (a chapter's text loads on a task).
+  bool shows(const std::string& text) {
+    return term_->run_until([this, text] { return screen().find(text) != std::string::npos; },
+                            std::chrono::seconds(2));
+  }
+  std::string screen() const { return term_->text(); }
+  double saved_fraction() {
+    term_.reset();  // leaving the page saves
+    AppResult<LocalNovelCache> cache = load_local_novel_cache(novel_);
+    EXPECT_TRUE(cache);
+    return cache ? cache->line_percent : -1;
+  }
+
+  testing::TempHome home_;
+  fs::path novel_;
+  ShellProbe probe_;
+  std::optional<ui::HeadlessTerminal> term_;
+};
+
+TEST_F(ReadNovelTest, OpensInChapterModeWithTheListBesideTheText) {
+  open();
+  EXPECT_NE(screen().find("目录"), std::string::npos);
+  EXPECT_NE(screen().find("1/3"), std::string::npos);
+  EXPECT_NE(screen().find("长的正文0"), std::string::npos);
+  press(Kind::Tab);
+  EXPECT_EQ(screen().find("目录"), std::string::npos);
+  EXPECT_NE(screen().find("0/22 行"), std::string::npos);
+  EXPECT_NE(screen().find("0.00%"), std::string::npos);
+  EXPECT_NE(screen().find("按 p 播放/暂停"), std::string::npos);
+}
+
+TEST_F(ReadNovelTest, ScrollingReachesTheLastLineAndMovesOnAtTheEnd) {
+  open();
+  press(Kind::Tab);
+  struct Step {
+    Kind key;
+    std::string bar;
+  };
+  const Step steps[] = {{Kind::PageDown, "5/22 行"}, {Kind::Down, "6/22 行"}, {Kind::PageUp, "1/22 行"},
+                        {Kind::PageUp, "0/22 行"},   {Kind::End, "22/22 行"}, {Kind::PageDown, "22/22 行"},
+                        {Kind::Home, "0/22 行"}};
+  for (const Step& step : steps) {
+    press(step.key);
+    EXPECT_NE(screen().find(step.bar), std::string::npos) << step.bar << "\n" << screen();
+  }
+  press(Kind::End);
+  // The chapter's last line is on screen at the end of the range.
+  EXPECT_NE(screen().find("长的正文29"), std::string::npos) << screen();
+  press(Kind::Up);
+  EXPECT_NE(screen().find("21/22 行"), std::string::npos);
+  press(Kind::Down, 2);  // to the end, then past it
+  ASSERT_TRUE(shows("短的正文")) << screen();
+  EXPECT_NE(screen().find("0/0 行"), std::string::npos);
+  EXPECT_NE(screen().find("33.33%"), std::string::npos);
+}
+
+TEST_F(ReadNovelTest, ChapterEndsAndAShortChapterKeepTheirPlace) {
+  open();
+  press(Kind::Tab);
+  press(Kind::Up);  // scrolling up on the first line never leaves the chapter
+  press(Kind::Left);
+  EXPECT_NE(screen().find("第1章 长"), std::string::npos);
+  press(Kind::Right);
+  ASSERT_TRUE(shows("短的正文"));
+  // All of the short chapter fits: Page Down stays at 0, Up stays in the chapter.
+  press(Kind::PageDown);
+  EXPECT_NE(screen().find("0/0 行"), std::string::npos);
+  press(Kind::Up);
+  EXPECT_NE(screen().find("短的正文"), std::string::npos);
+  press('l');
+  ASSERT_TRUE(shows("末的正文0"));
+  press('l');
+  press(Kind::Down, 3);
+  EXPECT_NE(screen().find("第3章 末"), std::string::npos);
+  EXPECT_EQ(screen().find("错误"), std::string::npos);
+  press(Kind::Left);
+  ASSERT_TRUE(shows("短的正文"));
+  press(Kind::PageDown);
+  EXPECT_EQ(saved_fraction(), 0.0);
+}
+
+TEST_F(ReadNovelTest, ChapterListSearchesByTitleAndByIndex) {
+  open();
+  struct Case {
+    std::string search;
+    std::vector<std::string> shown;
+    std::vector<std::string> hidden;
+  };
+  const Case cases[] = {
+      {"短", {"第2章 短", "1/1"}, {"第1章 长", "第3章 末"}},
+      {"$2", {"第3章 末"}, {"第2章 短"}},
+      {"$+0", {"第1章 长"}, {"第3章 末"}},
+      {"$3", {"无匹配章节", "1/0"}, {"第3章 末"}},
+      {"$x", {"无匹配章节"}, {"第2章 短"}},
+  };
+  for (const Case& c : cases) {
+    press('s');
+    term_->type(c.search);
+    press(Kind::Enter);
+    for (const std::string& text : c.shown) EXPECT_NE(screen().find(text), std::string::npos) << c.search << ": " << text;
+    // The text pane beside the list shows the first chapter's title: look at the list's rows.
+    for (const std::string& text : c.hidden) {
+      for (const std::string& row : term_->lines()) {
+        EXPECT_FALSE(row.starts_with("│" + text)) << c.search << ": " << text;
+      }
+    }
+    press('s');
+    press(Kind::Esc);
+  }
+  EXPECT_NE(screen().find("1/3"), std::string::npos);
+}
+
+TEST_F(ReadNovelTest, TheSearchCheckAndAChosenFilteredRow) {
+  open();
+  press('s');
+  term_->type("$1a");
+  EXPECT_NE(screen().find("请输入正确的数字"), std::string::npos);
+  for (int i = 0; i < 3; ++i) press(Kind::Backspace);
+  term_->type("末");
+  press(Kind::Enter);
+  // The one row is the third chapter: Enter on it passes its own index, 2.
+  press('j');
+  press(Kind::Enter);
+  ASSERT_TRUE(shows("末的正文0")) << screen();
+  EXPECT_NE(screen().find("66.67%"), std::string::npos);
+}
+
+TEST_F(ReadNovelTest, ReopeningResumesAtTheSavedChapterAndFraction) {
+  open();
+  press(Kind::Tab);
+  press(Kind::PageDown, 2);
+  EXPECT_NE(screen().find("10/22 行"), std::string::npos);
+  const double fraction = saved_fraction();
+  EXPECT_DOUBLE_EQ(fraction, 10.0 / 22.0);
+  AppResult<History> history = load_history();
+  ASSERT_TRUE(history);
+  ASSERT_FALSE(history->histories.empty());
+  EXPECT_EQ(history->histories[0].first, fs::canonical(novel_).string());
+  open();
+  press(Kind::Tab);
+  EXPECT_NE(screen().find("10/22 行"), std::string::npos) << screen();
+}
+
+TEST_F(ReadNovelTest, ABadCachedRangeIsShownAsAnError) {
+  LocalNovelCache cache{.chapters = {{"第1章 长", 0}, {"第2章 短", 1u << 30}},
+                        .encoding = TextEncoding::Utf8,
+                        .current_chapter = 1,
+                        .line_percent = 0,
+                        .path = fs::canonical(novel_)};
+  ASSERT_TRUE(save_local_novel_cache(cache));
+  open("加载失败:Some(");
+  EXPECT_NE(screen().find("错误"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace scrivly
