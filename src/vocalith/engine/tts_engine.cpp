@@ -1,7 +1,6 @@
 #include "vocalith/engine/tts_engine.h"
 
 #include <array>
-#include <system_error>
 #include <utility>
 
 #include "murmelo/engine/speech_engine.h"
@@ -23,11 +22,6 @@ std::array<murmelo::VoiceId, kTtsVoiceCount> model_voice_table() {
   return table;
 }
 
-bool file_exists(const std::filesystem::path& path) {
-  std::error_code ignored;
-  return std::filesystem::exists(path, ignored);
-}
-
 }  // namespace
 
 murmelo::Voice model_voice(TTSVoice voice) {
@@ -45,19 +39,6 @@ rt::Awaitable<Result<TTSEngine, TtsError>> create_tts_engine(std::filesystem::pa
   if (!stream.ok()) co_return err(TtsError(std::move(stream).error()));
   co_return TTSEngine{std::make_shared<audio::OutputStream>(std::move(stream).value()),
                       engine_synthesizer(std::move(engine).value())};
-}
-
-rt::Awaitable<void> load_tts_engine(std::filesystem::path model_path, std::filesystem::path voices_path,
-                                    ui::State<TtsEngineSlot> slot, OpenOutputStream open_output) {
-  if (!file_exists(model_path) || !file_exists(voices_path)) co_return;
-  if (slot.get().engine) co_return;
-  auto creating = create_tts_engine(std::move(model_path), std::move(voices_path), std::move(open_output));
-  Result<TTSEngine, TtsError> loaded = co_await std::move(creating);
-  if (loaded.ok()) {
-    slot.set(TtsEngineSlot{std::make_shared<const TTSEngine>(std::move(loaded).value())});
-  } else {
-    slot.set(TtsEngineSlot{});
-  }
 }
 
 }  // namespace scrivly

@@ -1,17 +1,14 @@
 #pragma once
-// The loaded read-aloud engine: the open default output device and the speech engine, and how
-// they are loaded into the application's engine slot once both model files are on disk.
+// The loaded read-aloud engine: the open default output device and the speech engine.
 
 #include <filesystem>
 #include <functional>
 #include <memory>
 
-#include "app/states/tts_engine_slot.h"
 #include "murmelo/voices/voice.h"
 #include "platform/audio/output_stream.h"
 #include "platform/base/result.h"
 #include "platform/runtime/runtime.h"
-#include "platform/ui/state.h"
 #include "vocalith/chapter/segment_synthesizer.h"
 #include "vocalith/error/tts_error.h"
 #include "vocalith/voice/tts_voice.h"
@@ -36,11 +33,5 @@ using OpenOutputStream = std::function<Result<audio::OutputStream, audio::AudioE
 rt::Awaitable<Result<TTSEngine, TtsError>> create_tts_engine(std::filesystem::path model_path,
                                                              std::filesystem::path voices_path,
                                                              OpenOutputStream open_output);
-
-// Fills `slot` with a new engine when both files exist and the slot is empty; a failed load
-// leaves it empty and reports nothing.
-rt::Awaitable<void> load_tts_engine(std::filesystem::path model_path, std::filesystem::path voices_path,
-                                    ui::State<TtsEngineSlot> slot,
-                                    OpenOutputStream open_output = audio::OutputStream::open_default);
 
 }  // namespace scrivly

@@ -12,7 +12,7 @@
 #include "pages/read_novel/tts/model_download_item.h"
 #include "pages/read_novel/tts/setting_panel.h"
 #include "pages/read_novel/tts/voice_select.h"
-#include "vocalith/engine/tts_engine.h"
+#include "pages/read_novel/tts/engine_load.h"
 #include "vocalith/model/model_downloader.h"
 
 namespace scrivly {
