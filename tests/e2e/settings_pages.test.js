@@ -89,7 +89,8 @@ test('Enter on the local entry of the history opens the local reading page', { s
   await withReader(['history'], { 'history.json': THREE_ENTRIES }, async (session) => {
     await session.waitForText('1/3 条');
     session.sendKeys('j', 'Enter');
-    await session.waitForText('本地小说阅读页面尚未实现');
+    // The entry's file does not exist: the reading page shows the error.
+    await session.waitForText('加载失败:Some(');
     session.sendKeys('b');
     await session.waitForText('1/3 条');
     session.sendKeys('j', 'j', 'Enter');
