@@ -34,7 +34,8 @@ class ReadNovelTest : public ::testing::Test {
  protected:
   ReadNovelTest() : novel_(home_.path() / "书.txt") { std::ofstream(novel_, std::ios::binary) << three_chapters(); }
 
-  void open(const std::string& shown = "第1章 长") {
+  // Waits until `shown` is on the screen; by default until the chapter's text has loaded.
+  void open(const std::string& shown = "的正文") {
     History history;
     term_.emplace([this, history = std::move(history)] { return ui::component<TestShell>({.probe = &probe_, .history = &history}); },
                   60, 12);
