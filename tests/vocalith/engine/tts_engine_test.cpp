@@ -6,10 +6,8 @@
 #include <set>
 #include <string>
 
-#include "murmelo/support/speech_model_files.h"
-#include "murmelo/support/voice_map_bytes.h"
 #include "platform/runtime/task.h"
-#include "support/temp_home.h"
+#include "vocalith/support/engine_files.h"
 
 namespace scrivly {
 namespace {
@@ -35,29 +33,16 @@ TEST(ModelVoice, EveryChoiceIsItsOwnSecondGenerationVoiceAtSpeedOne) {
   EXPECT_EQ(ids.size(), kTtsVoiceCount);
 }
 
-class EngineLoad : public ::testing::Test {
- protected:
-  void write_voices(const std::string& bytes) { std::ofstream(voices_, std::ios::binary) << bytes; }
-  void write_good_voices() {
-    murmelo::VoicePack pack(4, murmelo::StyleRow{murmelo::StyleVector(8, 0.5f)});
-    write_voices(testing::voice_map_bytes({{"zf_001", pack}}));
-  }
-  void copy_model() { std::filesystem::copy_file(testing::SpeechModels::model("echo_v11.onnx"), model_); }
-
-  testing::TempDir dir_;
-  std::filesystem::path model_ = dir_.path() / "kokoro-v1.1-zh.onnx";
-  std::filesystem::path voices_ = dir_.path() / "voices-v1.1-zh.bin";
-};
-
-TEST_F(EngineLoad, ErrorsAreReadAloudErrorsOfTheirKind) {
-  copy_model();
-  write_voices("not a voices file");
+TEST(EngineCreation, ErrorsAreReadAloudErrorsOfTheirKind) {
+  testing::EngineFiles files;
+  files.copy_model();
+  files.write_voices("not a voices file");
   auto open = []() -> Result<audio::OutputStream, audio::AudioError> { return err(audio::AudioError{"no device"}); };
-  auto decoded = rt::block_on(create_tts_engine(model_, voices_, open));
+  auto decoded = rt::block_on(create_tts_engine(files.model(), files.voices(), open));
   ASSERT_FALSE(decoded.ok());
   EXPECT_EQ(decoded.error().kind(), TtsErrorKind::MurmeloError);
-  write_good_voices();
-  auto no_device = rt::block_on(create_tts_engine(model_, voices_, open));
+  files.write_good_voices();
+  auto no_device = rt::block_on(create_tts_engine(files.model(), files.voices(), open));
   ASSERT_FALSE(no_device.ok());
   EXPECT_EQ(no_device.error().kind(), TtsErrorKind::AudioOutput);
   EXPECT_EQ(no_device.error().display(), "no device");

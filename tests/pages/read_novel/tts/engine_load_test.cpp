@@ -5,22 +5,17 @@
 #include <fstream>
 #include <string>
 
-#include "murmelo/support/speech_model_files.h"
-#include "murmelo/support/voice_map_bytes.h"
 #include "platform/runtime/task.h"
-#include "support/temp_home.h"
+#include "vocalith/support/engine_files.h"
 
 namespace scrivly {
 namespace {
 
 class EngineLoad : public ::testing::Test {
  protected:
-  void write_voices(const std::string& bytes) { std::ofstream(voices_, std::ios::binary) << bytes; }
-  void write_good_voices() {
-    murmelo::VoicePack pack(4, murmelo::StyleRow{murmelo::StyleVector(8, 0.5f)});
-    write_voices(testing::voice_map_bytes({{"zf_001", pack}}));
-  }
-  void copy_model() { std::filesystem::copy_file(testing::SpeechModels::model("echo_v11.onnx"), model_); }
+  void write_voices(const std::string& bytes) { files_.write_voices(bytes); }
+  void write_good_voices() { files_.write_good_voices(); }
+  void copy_model() { files_.copy_model(); }
   // Loads into `slot`, counting how often the output is opened.
   void load(TtsEngineState slot, bool device_present = true) {
     rt::block_on(load_tts_engine(model_, voices_, slot, [this, device_present]() -> Result<audio::OutputStream, audio::AudioError> {
@@ -30,9 +25,9 @@ class EngineLoad : public ::testing::Test {
     }));
   }
 
-  testing::TempDir dir_;
-  std::filesystem::path model_ = dir_.path() / "kokoro-v1.1-zh.onnx";
-  std::filesystem::path voices_ = dir_.path() / "voices-v1.1-zh.bin";
+  testing::EngineFiles files_;
+  const std::filesystem::path& model_ = files_.model();
+  const std::filesystem::path& voices_ = files_.voices();
   int opened_ = 0;
 };
 

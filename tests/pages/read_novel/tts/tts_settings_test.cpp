@@ -6,13 +6,12 @@
 #include <fstream>
 #include <string>
 
-#include "murmelo/support/speech_model_files.h"
-#include "murmelo/support/voice_map_bytes.h"
 #include "pages/read_novel/tts/tts_host.h"
 #include "platform/ui/headless.h"
 #include "support/screen.h"
 #include "support/temp_home.h"
 #include "vocalith/engine/tts_engine.h"
+#include "vocalith/support/engine_files.h"
 #include "vocalith/model/model_files.h"
 
 namespace scrivly {
@@ -59,11 +58,9 @@ class TtsSettingsTest : public ::testing::Test {
     return -1;
   }
   void place_model_files() {
-    const auto folder = home_.path() / ".vocalith" / "kokoro";
-    std::filesystem::create_directories(folder);
-    std::filesystem::copy_file(testing::SpeechModels::model("echo_v11.onnx"), folder / kModelFileName);
-    murmelo::VoicePack pack(4, murmelo::StyleRow{murmelo::StyleVector(8, 0.5f)});
-    std::ofstream(folder / kVoicesFileName, std::ios::binary) << testing::voice_map_bytes({{"zf_001", pack}});
+    const testing::EngineFiles files(home_.path() / ".vocalith" / "kokoro");
+    files.copy_model();
+    files.write_good_voices();
   }
 
   testing::TempHome home_;
