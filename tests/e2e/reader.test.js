@@ -13,7 +13,7 @@ const skip = !hasTmux() ? 'tmux is not installed' : !fs.existsSync(addon) ? `no 
 
 const TITLE = '终端小说阅读器 (Terminal reader for novel)';
 const MENU = [
-  { label: '本地小说', page: '本地小说选择页面尚未实现' },
+  { label: '本地小说', page: '─本地小说─' },
   { label: '网络小说', page: '书源管理页面尚未实现' },
   { label: '历史记录', page: '暂无历史记录' },
   { label: '主题设置', page: 'Text Color' },
@@ -131,11 +131,12 @@ const HISTORY = JSON.stringify({
 
 for (const { args, page, files } of [
   { args: ['network'], page: '书源管理页面尚未实现' },
-  { args: ['local'], page: '本地小说选择页面尚未实现' },
-  { args: ['local', '/tmp'], page: '本地小说选择页面尚未实现' },
+  { args: ['local'], page: '─本地小说─' },
+  { args: ['local', '/tmp'], page: '│/tmp ' },
   { args: ['history'], page: '暂无历史记录' },
   { args: ['quick'], page: TITLE },
-  { args: ['quick'], page: '本地小说阅读页面尚未实现', files: { 'history.json': HISTORY } },
+  // The entry's file does not exist: the reading page opens on its error.
+  { args: ['quick'], page: '加载失败:Some(', files: { 'history.json': HISTORY } },
 ]) {
   const name = `${args.join(' ')} opens ${page}${files ? ' (with a history)' : ''}`;
   test(name, { skip }, async () => {

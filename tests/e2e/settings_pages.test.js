@@ -61,8 +61,15 @@ async function withReader(args, files, body) {
   try {
     await body(session, home);
   } finally {
+    // Ended by q, so that it has written its state files before the folder goes.
+    try {
+      session.sendKeys('q');
+      await session.waitForExit();
+    } catch {
+      // already ended, or stuck: closing the pane ends it
+    }
     session.close();
-    fs.rmSync(home, { recursive: true, force: true });
+    fs.rmSync(home, { recursive: true, force: true, maxRetries: 10, retryDelay: 50 });
   }
 }
 

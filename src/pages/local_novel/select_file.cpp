@@ -85,6 +85,9 @@ ui::Element SelectFile(ui::Hooks& hooks) {
   ui::State<bool> show_help = hooks.use_state(false);
   const std::string path = scan_path.get().value_or(working_directory());
   auto scan = use_init_state_with_deps(hooks, [path] { return init_select_file(path); }, path);
+  // A new scan clears the hook's error; the page keeps the last one for the rest of the visit.
+  ui::State<std::optional<GeneralError>> shown_error = hooks.use_state(std::optional<GeneralError>{});
+  if (std::optional<GeneralError> latest = scan.error.get()) shown_error.set_silent(std::move(latest));
 
   hooks.use_events([editing_flag = editing_flag ? editing_flag->flag : ui::State<bool>{}, show_help](const term::Event& event) mutable {
     const term::KeyEvent* key = term::as_key(event);
@@ -95,7 +98,7 @@ ui::Element SelectFile(ui::Hooks& hooks) {
   if (scan.loading.get()) return ui::component<Loading>({.tip = "搜索小说中..."});
 
   const bool help = show_help.get();
-  const std::optional<GeneralError> scan_error = scan.error.get();
+  const std::optional<GeneralError> scan_error = shown_error.get();
   const std::string message = "加载失败:" + (scan_error ? "Some(" + scan_error->debug() + ")" : std::string("None"));
   return ui::view(
       {.width = ui::percent(100), .height = ui::percent(100)},

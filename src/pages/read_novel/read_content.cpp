@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
-#include <functional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -88,13 +87,11 @@ ui::Element ReadContent(ui::Hooks& hooks, ReadContentProps props) {
   ui::State<double> own_fraction = hooks.use_state(0.0);
   ui::State<std::string> clock = hooks.use_state(local_clock());
   ui::State<double> fraction = props.line_percent ? props.line_percent : own_fraction;
-  ReadAloud read_aloud = use_read_aloud(hooks, props.content, props.next_chapter);
+  const SharedText content = props.content ? props.content : std::make_shared<const std::string>();
+  ReadAloud read_aloud = use_read_aloud(hooks, *content, props.next_chapter);
   const bool playing = read_aloud.is_playing;
-
   const std::size_t width = content_inner_width(props.width);
-  const std::uint64_t text_hash = std::hash<std::string_view>{}(props.content);
-  const auto& wrapped = hooks.use_memo(std::pair(text_hash, width),
-                                       [&] { return wrap_content(props.content, width); });
+  const auto& wrapped = hooks.use_memo(std::pair(content, width), [&] { return wrap_content(*content, width); });
   const std::size_t rows = content_text_rows(props.height);
   const std::size_t scroll_range = content_scroll_range(wrapped.size(), rows);
   const double f = fraction.get();
@@ -139,9 +136,9 @@ ui::Element ReadContent(ui::Hooks& hooks, ReadContentProps props) {
                                              wrapped.begin() + static_cast<std::ptrdiff_t>(last));
     // The spoken segment is found by its byte range while it plays.
     const std::optional<text::LineRange> spoken =
-        playing && read_aloud.spoken_segment ? locate_segment(props.content, *read_aloud.spoken_segment) : std::nullopt;
+        playing && read_aloud.spoken_segment ? locate_segment(*content, *read_aloud.spoken_segment) : std::nullopt;
     const widgets::Style highlight = widgets::Style{}.with_fg(theme.colors.successColor);
-    body = ui::text({.text = widgets::Text(content_lines(props.content, shown, spoken, highlight)),
+    body = ui::text({.text = widgets::Text(content_lines(*content, shown, spoken, highlight)),
                      .style = theme.basic.text,
                      .layout = {.width = ui::percent(100), .height = ui::auto_size()}});
   }

@@ -12,14 +12,18 @@
 // Keys act on presses only and only while `is_active`.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/ui/ui.h"
 
 namespace scrivly {
 
+// The chapter text is shared, never copied: a new text is a new pointer.
+using SharedText = std::shared_ptr<const std::string>;
+
 struct ReadContentProps {
-  std::string content{};
+  SharedText content{};  // null: no text
   std::string chapter_name{};
   ui::Handler<void(bool)> prev_chapter{};  // true: from scrolling up past the first line
   ui::Handler<void()> next_chapter{};

@@ -14,6 +14,9 @@
 //     static std::string history_key(const LocalNovel& novel);     // its key in the history
 //   };
 //   ui::Route{paths::kLocalNovel, [] { return ui::component<ReadNovel<LocalNovel>>(); }}
+//
+// Besides the Novel operations the page copies the novel (a chapter's text is read through a
+// copy) and sets its current_chapter and line_percent when it is left.
 
 #include <atomic>
 #include <cstddef>
@@ -54,9 +57,9 @@ ui::Element read_aloud_settings_slot(bool open, bool active);
 // The page's state cells that its operations share.
 template <class N>
 struct ReadNovelCells {
-  ui::State<std::vector<ChapterName>> chapter_names;
+  ui::State<SharedChapterNames> chapter_names;
   ui::State<std::size_t> current_chapter;
-  ui::State<std::string> content;
+  ui::State<SharedText> content;
   ui::State<bool> content_loading;
   ui::State<double> line_percent;
   ui::State<bool> is_read_mode;
@@ -72,13 +75,13 @@ rt::Awaitable<AppResult<N>> init_read_novel(typename NovelRoute<N>::State route_
   N novel = std::move(built).value();
   AppResult<std::vector<ChapterName>> names = novel.get_chapters_names();
   if (!names) co_return err(std::move(names).error());
-  cells.chapter_names.set(std::move(names).value());
+  cells.chapter_names.set(std::make_shared<const std::vector<ChapterName>>(std::move(names).value()));
   cells.current_chapter.set(novel.current_chapter);
   cells.content_loading.set(true);
   AppResult<std::string> text = co_await novel.load_chapter_content();
   cells.content_loading.set(false);
   if (!text) co_return err(std::move(text).error());
-  cells.content.set(chapter_display_text(text.value()));
+  cells.content.set(std::make_shared<const std::string>(chapter_display_text(text.value())));
   cells.line_percent.set(novel.line_percent);
   co_return novel;
 }
@@ -103,7 +106,7 @@ void move_chapter(ReadNovelCells<N> cells, Move move, OnMoved on_moved) {
 template <Novel N>
 void read_next_chapter(ReadNovelCells<N> cells) {
   const std::size_t current = cells.current_chapter.get();
-  const std::size_t count = cells.chapter_names.read([](const auto& names) { return names.size(); });
+  const std::size_t count = cells.chapter_names.read([](const SharedChapterNames& names) { return names ? names->size() : 0; });
   move_chapter(cells, [&](N& novel) { return next_chapter(novel, current, count); },
                [&] { cells.line_percent.set(0.0); });
 }
@@ -131,7 +134,7 @@ rt::Awaitable<void> load_current_chapter_content(ReadNovelCells<N> cells) {
   if (copy) {
     AppResult<std::string> text = co_await copy->load_chapter_content();
     if (text) {
-      cells.content.set(chapter_display_text(text.value()));
+      cells.content.set(std::make_shared<const std::string>(chapter_display_text(text.value())));
     } else {
       cells.error.set(std::optional<AppError>(std::move(text).error()));
     }
@@ -151,9 +154,9 @@ ui::Element ReadNovel(ui::Hooks& hooks) {
   const IsEditing* editing_flag = hooks.use_optional_context<IsEditing>();
   ui::State<bool> editing = editing_flag ? editing_flag->flag : ui::State<bool>{};
 
-  ui::State<std::vector<ChapterName>> chapter_names = hooks.use_state(std::vector<ChapterName>{});
+  ui::State<SharedChapterNames> chapter_names = hooks.use_state(SharedChapterNames{});
   ui::State<std::size_t> current_chapter = hooks.use_state(std::size_t{0});
-  ui::State<std::string> content = hooks.use_state(std::string{});
+  ui::State<SharedText> content = hooks.use_state(SharedText{});
   ui::State<bool> is_read_mode = hooks.use_state(false);
   ui::State<bool> is_tts_mode = hooks.use_state(false);
   ui::State<bool> content_loading = hooks.use_state(false);
@@ -171,13 +174,13 @@ ui::Element ReadNovel(ui::Hooks& hooks) {
     });
   });
 
-  std::optional<N> novel = init.value.get();
-  hooks.use_on_unmount([novel, cells, history]() mutable {
-    std::optional<std::string> key = novel ? std::optional(NovelRoute<N>::history_key(*novel)) : std::nullopt;
+  // The save runs before the cells go (unmount handlers come first), so it reads the novel then.
+  hooks.use_on_unmount([cells, history]() mutable {
+    std::optional<N> novel = cells.novel.get();
+    const std::string key = novel ? NovelRoute<N>::history_key(*novel) : std::string{};
     history.write([&](std::optional<History>& current) {
       // Nothing can be shown any more: a failed write is dropped.
-      (void)save_reading_progress(std::move(novel), cells.current_chapter.get(), cells.line_percent.get(), current,
-                                  key.value_or(""));
+      (void)save_reading_progress(std::move(novel), cells.current_chapter.get(), cells.line_percent.get(), current, key);
     });
   });
 
@@ -198,12 +201,10 @@ ui::Element ReadNovel(ui::Hooks& hooks) {
 
   if (init.loading.get()) return ui::component<Loading>({.tip = "加载小说中..."});
 
-  std::string chapter_name;
-  double chapter_percent = 0.0;
-  if (novel) {
-    chapter_name = novel->get_current_chapter_name().value_or(std::string{});
-    chapter_percent = novel->chapter_percent().value_or(0.0);
-  }
+  auto [chapter_name, chapter_percent] = init.value.read([](const std::optional<N>& novel) {
+    if (!novel) return std::pair(std::string{}, 0.0);
+    return std::pair(novel->get_current_chapter_name().value_or(std::string{}), novel->chapter_percent().value_or(0.0));
+  });
   const bool read_mode = is_read_mode.get();
   const bool help = show_help.get();
   const bool tts_mode = is_tts_mode.get();

@@ -34,8 +34,9 @@ ui::Element SelectChapter(ui::Hooks& hooks, SelectChapterProps props) {
   const bool editing = editing_flag && editing_flag->flag.get();
   ui::State<widgets::ListState> list_state = hooks.use_state(widgets::ListState{});
   const std::string applied = search_text.get();
-  const std::pair<std::uint64_t, std::size_t> deps{std::hash<std::string>{}(applied), props.chapter_names.size()};
-  const std::vector<ChapterRow>& shown = hooks.use_memo(deps, [&] { return chapter_rows(props.chapter_names, applied); });
+  const SharedChapterNames chapters = props.chapter_names ? props.chapter_names : std::make_shared<const std::vector<ChapterName>>();
+  const std::pair<std::string, SharedChapterNames> deps{applied, chapters};
+  const std::vector<ChapterRow>& shown = hooks.use_memo(deps, [&] { return chapter_rows(*chapters, applied); });
 
   return ui::view(
       {.width = ui::percent(100), .height = ui::percent(100)},

@@ -5,6 +5,7 @@
 // the chapter's own index, whatever the filter.
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,9 +22,12 @@ struct ChapterRow {
 };
 widgets::Line select_row_line(const ChapterRow& row);
 
+// The chapters' (title, index) pairs, shared by the page and the list rather than copied.
+using SharedChapterNames = std::shared_ptr<const std::vector<ChapterName>>;
+
 struct SelectChapterProps {
   std::optional<std::size_t> current_index{};
-  std::vector<ChapterName> chapter_names{};
+  SharedChapterNames chapter_names{};  // null: no chapters
   ui::Handler<void(std::size_t)> on_select{};
   bool is_active = false;
 };

@@ -16,8 +16,7 @@ using testing::TestShell;
 
 TEST(PlaceholderPages, EveryUnbuiltPageSaysSoAndObeysTheGlobalKeys) {
   const std::vector<std::pair<const char*, const char*>> pages{
-      {"/select-file", "本地小说选择页面尚未实现"},
-      {"/local-novel", "本地小说阅读页面尚未实现"},  {"/book-source", "书源管理页面尚未实现"},
+      {"/book-source", "书源管理页面尚未实现"},
       {"/select-books", "书籍列表页面尚未实现"},     {"/book-detail", "书籍详情页面尚未实现"},
       {"/network-novel", "网络小说阅读页面尚未实现"},
   };

@@ -110,6 +110,18 @@ TEST_F(SelectFileTest, AnAcceptedFileOfAnotherKindEndsInTheErrorDialog) {
   submit((books() / "notes.md").string());
   ASSERT_TRUE(term_->run_until([this] { return screen().find("不支持的文件类型") != std::string::npos; }));
   EXPECT_NE(screen().find("加载失败:Some("), std::string::npos);
+  // A later scan that succeeds leaves the dialog open.
+  submit(books().string());
+  ASSERT_TRUE(term_->run_until([this] { return screen().find("深处") != std::string::npos; })) << screen();
+  EXPECT_NE(screen().find("不支持的文件类型"), std::string::npos);
+}
+
+TEST_F(SelectFileTest, AScannedFileIsATreeOfOneNovelThatEnterOpens) {
+  open((books() / "甲.txt").string(), "│  甲.txt");
+  EXPECT_EQ(screen().find("深处"), std::string::npos);
+  term_->press_char('j');
+  term_->press(term::KeyCode::Named(term::KeyCode::Kind::Enter));
+  ASSERT_TRUE(term_->run_until([this] { return screen().find("第1章 开始") != std::string::npos; })) << screen();
 }
 
 TEST_F(SelectFileTest, EnterOnANovelOpensTheReadingPage) {

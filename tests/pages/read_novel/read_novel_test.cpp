@@ -34,8 +34,9 @@ class ReadNovelTest : public ::testing::Test {
  protected:
   ReadNovelTest() : novel_(home_.path() / "书.txt") { std::ofstream(novel_, std::ios::binary) << three_chapters(); }
 
-  // Waits until `shown` is on the screen; by default until the chapter's text has loaded.
-  void open(const std::string& shown = "的正文") {
+  // The page, once `shown` is on the screen: by default the first chapter's title over its text,
+  // which the page shows once the novel is built.
+  void open(const std::string& shown = "─第1章 长─") {
     History history;
     term_.emplace([this, history = std::move(history)] { return ui::component<TestShell>({.probe = &probe_, .history = &history}); },
                   60, 12);
@@ -79,6 +80,25 @@ TEST_F(ReadNovelTest, OpensInChapterModeWithTheListBesideTheText) {
   EXPECT_NE(screen().find("0/22 行"), std::string::npos);
   EXPECT_NE(screen().find("0.00%"), std::string::npos);
   EXPECT_NE(screen().find("按 p 播放/暂停"), std::string::npos);
+}
+
+TEST_F(ReadNovelTest, TheHelpFollowsTheModeAndTIsIgnoredWhileItIsShown) {
+  open();
+  press('I');
+  EXPECT_NE(screen().find("切换阅读模式"), std::string::npos);
+  press('t');  // ignored while the help is shown
+  press(Kind::Tab);  // still switches, the help stays
+  EXPECT_NE(screen().find("打开TTS设置模式"), std::string::npos) << screen();
+  press('i');
+  press('T');
+  press('i');
+  EXPECT_NE(screen().find("关闭TTS设置模式"), std::string::npos) << screen();
+  press('i');
+  press(Kind::Tab);
+  press('t');  // flipped in chapter mode, seen in reading mode
+  press(Kind::Tab);
+  press('i');
+  EXPECT_NE(screen().find("打开TTS设置模式"), std::string::npos) << screen();
 }
 
 TEST_F(ReadNovelTest, ScrollingReachesTheLastLineAndMovesOnAtTheEnd) {
