@@ -63,7 +63,7 @@ ui::Element Host(ui::Hooks& hooks, HostProps props) {
   return provide_app_states(
       {.theme = theme, .history = history, .book_sources = book_sources, .tts_config = config, .tts_engine = engine,
        .is_editing = editing},
-      ui::component<ReadContent>({.content = props.text, .chapter_name = "第一章", .width = 80, .height = 24, .is_active = true}));
+      ui::component<ReadContent>({.content = std::make_shared<const std::string>(props.text), .chapter_name = "第一章", .width = 80, .height = 24, .is_active = true}));
 }
 
 // A device thread pulling the mixer in 10 ms buffers; notes when a sample other than silence

@@ -239,8 +239,9 @@ ui::Element ReadNovel(ui::Hooks& hooks) {
                                  ui::component<ShortcutInfo>({.key_shortcut_info = chapter_mode_shortcuts(), .open = help})));
   }
   const std::optional<AppError> error = init.error.get();
+  // The settings panel first, so that the key help and the error dialog are drawn above it.
   return ui::fragment(ui::elements(
-      std::move(page), read_aloud_settings_slot(read_mode && tts_mode, read_mode && tts_mode && !help),
+      read_aloud_settings_slot(read_mode && tts_mode, read_mode && tts_mode && !help), std::move(page),
       ui::component<WarningModal>({.message = "加载失败:" + debug_optional_error(error),
                                    .on_close = [] {},
                                    .is_error = true,

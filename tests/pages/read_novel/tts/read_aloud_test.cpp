@@ -36,7 +36,7 @@ class ReadAloudTest : public ::testing::Test {
         [this] {
           return ui::component<testing::TtsHost>(
               {.probe = &probe_, .child = [this] {
-                 return ui::component<ReadContent>({.content = text_,
+                 return ui::component<ReadContent>({.content = std::make_shared<const std::string>(text_),
                                                     .chapter_name = "第一章",
                                                     .next_chapter = [this] { ++next_chapters_; },
                                                     .width = 40,
