@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -18,12 +19,25 @@ namespace {
 
 using Code = term::KeyCode;
 
-// Speaks every segment as 2400 samples (a tenth of a second).
+// Speaks every segment as 2400 samples (a tenth of a second), noting the voices asked for.
 class ToneSynthesizer final : public SegmentSynthesizer {
  public:
-  rt::Awaitable<Result<murmelo::Samples, murmelo::KokoroError>> synthesize(std::string, murmelo::Voice) const override {
+  rt::Awaitable<Result<murmelo::Samples, murmelo::KokoroError>> synthesize(std::string,
+                                                                         murmelo::Voice voice) const override {
+    {
+      std::lock_guard lock(mutex_);
+      voices_.push_back(voice);
+    }
     co_return murmelo::Samples(2400, 0.25f);
   }
+  std::vector<murmelo::Voice> voices() const {
+    std::lock_guard lock(mutex_);
+    return voices_;
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  mutable std::vector<murmelo::Voice> voices_;
 };
 
 constexpr const char* kChapter = "第一行文字\n第二行文字\n";
@@ -70,8 +84,8 @@ class ReadAloudTest : public ::testing::Test {
 
   std::shared_ptr<audio::OutputStream> stream_ =
       std::make_shared<audio::OutputStream>(audio::OutputStream::detached({.sample_rate = 24000, .channels = 1}));
-  std::shared_ptr<const TTSEngine> engine_ =
-      std::make_shared<const TTSEngine>(TTSEngine{stream_, std::make_shared<ToneSynthesizer>()});
+  std::shared_ptr<ToneSynthesizer> synthesizer_ = std::make_shared<ToneSynthesizer>();
+  std::shared_ptr<const TTSEngine> engine_ = std::make_shared<const TTSEngine>(TTSEngine{stream_, synthesizer_});
   std::string text_ = kChapter;
   bool auto_play_ = false;
   int next_chapters_ = 0;
@@ -121,6 +135,21 @@ TEST_F(ReadAloudTest, WithAutoPlayOffTheEndWaitsUntilAutoPlayIsSwitchedOn) {
   probe_.config.write([](TTSConfig& c) { c.auto_play = true; });
   term_->settle();
   EXPECT_EQ(next_chapters_, 1);
+}
+
+TEST_F(ReadAloudTest, AChangedVoiceReplaysTheSpokenSegmentAlsoWhenPaused) {
+  show(true, false);
+  term_->press_char('p');
+  ASSERT_TRUE(pull_until([&] { return highlighted(1, 1); }));
+  term_->press_char('p');  // paused
+  probe_.config.write([](TTSConfig& c) { c.voice = TTSVoice::Zm009; });
+  term_->settle();
+  EXPECT_NE(status().find("播放中"), std::string::npos) << "playing again";
+  ASSERT_TRUE(pull_until([&] {
+    const auto voices = synthesizer_->voices();
+    return !voices.empty() && voices.back() == model_voice(TTSVoice::Zm009);
+  }));
+  EXPECT_TRUE(highlighted(1, 1)) << "from the segment that was being spoken";
 }
 
 TEST_F(ReadAloudTest, VolumeKeysShowInTheStatusWhilePlaying) {
