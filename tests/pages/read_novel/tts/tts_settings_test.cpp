@@ -23,10 +23,10 @@ using widgets::Color;
 class TtsSettingsTest : public ::testing::Test {
  protected:
   TtsSettingsTest() {
-    // Audio goes to a file, so that the engine load finds a default device.
+    // A default device that takes the sound into /dev/null, so that the engine load finds one
+    // (the null device is not paced: a real file would grow without end).
     std::ofstream(home_.path() / ".asoundrc")
-        << "pcm.!default { type file slave.pcm \"null\" file \"" << (home_.path() / "out.raw").string()
-        << "\" format \"raw\" }\n";
+        << "pcm.!default { type file slave.pcm \"null\" file \"/dev/null\" format \"raw\" }\n";
   }
   void show(bool open, bool active) {
     open_ = open;
