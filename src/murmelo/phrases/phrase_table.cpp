@@ -16,15 +16,22 @@ PhraseTable PhraseTable::parse(std::string_view text) {
     if (space == std::string_view::npos) continue;
     const std::string_view phrase = line.substr(0, space);
     bool inserted = false;
-    std::string_view* value = table.map_.find_or_insert(phrase, std::string_view{}, inserted);
+    std::string_view* value = table.map_for(phrase).find_or_insert(phrase, std::string_view{}, inserted);
     *value = line.substr(space + 1);
     if (inserted) table.order_.push_back(phrase);
   }
   return table;
 }
 
+bool PhraseTable::is_single_character(std::string_view phrase) {
+  if (phrase.empty()) return false;
+  std::size_t length = 0;
+  segmenter::decode_at(phrase, 0, length);
+  return length == phrase.size();
+}
+
 std::optional<std::string_view> PhraseTable::syllables(std::string_view phrase) const {
-  const std::string_view* value = map_.find(phrase);
+  const std::string_view* value = map_for(phrase).find(phrase);
   if (value == nullptr) return std::nullopt;
   return *value;
 }

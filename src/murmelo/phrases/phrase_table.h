@@ -26,7 +26,17 @@ class PhraseTable {
   const std::vector<std::string_view>& phrases() const { return order_; }
 
  private:
+  // Phrases of one character are few and asked for often: they have a small map of their own.
+  static bool is_single_character(std::string_view phrase);
+  segmenter::FlatStringMap<std::string_view>& map_for(std::string_view phrase) {
+    return is_single_character(phrase) ? single_map_ : map_;
+  }
+  const segmenter::FlatStringMap<std::string_view>& map_for(std::string_view phrase) const {
+    return is_single_character(phrase) ? single_map_ : map_;
+  }
+
   segmenter::FlatStringMap<std::string_view> map_;
+  segmenter::FlatStringMap<std::string_view> single_map_;
   std::vector<std::string_view> order_;
 };
 
