@@ -14,6 +14,7 @@
 #include "hooks/use_theme.h"
 #include "novel/reading/content_lines.h"
 #include "novel/reading/content_scroll.h"
+#include "pages/read_novel/tts/read_aloud.h"
 #include "platform/runtime/time.h"
 
 namespace scrivly {
@@ -86,10 +87,9 @@ ui::Element ReadContent(ui::Hooks& hooks, ReadContentProps props) {
   ui::State<double> own_fraction = hooks.use_state(0.0);
   ui::State<std::string> clock = hooks.use_state(local_clock());
   ui::State<double> fraction = props.line_percent ? props.line_percent : own_fraction;
-  // Read-aloud does not play in this pane yet: the lines are always the plain ones.
-  const bool playing = false;
-
   const SharedText content = props.content ? props.content : std::make_shared<const std::string>();
+  ReadAloud read_aloud = use_read_aloud(hooks, *content, props.next_chapter);
+  const bool playing = read_aloud.is_playing;
   const std::size_t width = content_inner_width(props.width);
   const auto& wrapped = hooks.use_memo(std::pair(content, width), [&] { return wrap_content(*content, width); });
   const std::size_t rows = content_text_rows(props.height);
@@ -100,7 +100,8 @@ ui::Element ReadContent(ui::Hooks& hooks, ReadContentProps props) {
   hooks.use_future([clock] { return keep_clock(clock); });
 
   hooks.use_events([active = props.is_active, line = std::size_t{line}, scroll_range, fraction, tts_config,
-                    prev = std::move(props.prev_chapter), next = std::move(props.next_chapter)](const term::Event& event) mutable {
+                    prev = std::move(props.prev_chapter), next = std::move(props.next_chapter),
+                    toggle = std::move(read_aloud.toggle)](const term::Event& event) mutable {
     const term::KeyEvent* key = term::as_key(event);
     if (!active || !key || !key->is_press()) return;
     if (std::optional<ScrollKey> scroll = scroll_key_of(*key)) {
@@ -116,6 +117,8 @@ ui::Element ReadContent(ui::Hooks& hooks, ReadContentProps props) {
       prev(false);
     } else if (key->is_char('l') || key->code == term::KeyCode::Named(Kind::Right)) {
       next();
+    } else if (key->is_char('p')) {
+      toggle();
     } else if (key->is_char('+') || key->is_char('-')) {
       const bool up = key->is_char('+');
       tts_config.write([up](TTSConfig& config) { config.volume = step_volume(config.volume, up); });
@@ -131,7 +134,11 @@ ui::Element ReadContent(ui::Hooks& hooks, ReadContentProps props) {
     const std::size_t last = std::min(wrapped.size(), first + rows);
     const std::vector<text::LineRange> shown(wrapped.begin() + static_cast<std::ptrdiff_t>(first),
                                              wrapped.begin() + static_cast<std::ptrdiff_t>(last));
-    body = ui::text({.text = widgets::Text(content_lines(*content, shown, std::nullopt, {})),
+    // The spoken segment is found by its byte range while it plays.
+    const std::optional<text::LineRange> spoken =
+        playing && read_aloud.spoken_segment ? locate_segment(*content, *read_aloud.spoken_segment) : std::nullopt;
+    const widgets::Style highlight = widgets::Style{}.with_fg(theme.colors.successColor);
+    body = ui::text({.text = widgets::Text(content_lines(*content, shown, spoken, highlight)),
                      .style = theme.basic.text,
                      .layout = {.width = ui::percent(100), .height = ui::auto_size()}});
   }

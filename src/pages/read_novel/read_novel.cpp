@@ -1,5 +1,7 @@
 #include "pages/read_novel/read_novel.h"
 
+#include "pages/read_novel/tts/tts_settings.h"
+
 namespace scrivly {
 
 KeyShortcutInfo chapter_mode_shortcuts() {
@@ -22,6 +24,8 @@ KeyShortcutInfo reading_mode_shortcuts(bool tts_mode) {
           {"跳到结尾", "End"}};
 }
 
-ui::Element read_aloud_settings_slot(bool /*open*/, bool /*active*/) { return ui::fragment({}); }
+ui::Element read_aloud_settings_slot(bool open, bool active) {
+  return ui::component<TTSSettings>({.open = open, .is_active = active});
+}
 
 }  // namespace scrivly

@@ -50,7 +50,8 @@ struct NovelRoute;
 KeyShortcutInfo chapter_mode_shortcuts();
 KeyShortcutInfo reading_mode_shortcuts(bool tts_mode);
 
-// Where the read-aloud settings panel stands in reading mode; empty until read-aloud is built.
+// The read-aloud settings panel; the page keeps it in its tree in both modes, so its downloads
+// and the engine load go on while the chapter list is shown.
 ui::Element read_aloud_settings_slot(bool open, bool active);
 
 // The page's state cells that its operations share.
@@ -224,7 +225,6 @@ ui::Element ReadNovel(ui::Hooks& hooks) {
     content_props.is_active = !tts_mode && !help;
     page = ui::view({.width = ui::percent(100), .height = ui::percent(100)},
                     ui::elements(ui::component<ReadContent>(std::move(content_props)),
-                                 read_aloud_settings_slot(tts_mode, tts_mode && !help),
                                  ui::component<ShortcutInfo>({.key_shortcut_info = reading_mode_shortcuts(tts_mode),
                                                               .open = help})));
   } else {
@@ -239,8 +239,9 @@ ui::Element ReadNovel(ui::Hooks& hooks) {
                                  ui::component<ShortcutInfo>({.key_shortcut_info = chapter_mode_shortcuts(), .open = help})));
   }
   const std::optional<AppError> error = init.error.get();
+  // The settings panel first, so that the key help and the error dialog are drawn above it.
   return ui::fragment(ui::elements(
-      std::move(page),
+      read_aloud_settings_slot(read_mode && tts_mode, read_mode && tts_mode && !help), std::move(page),
       ui::component<WarningModal>({.message = "加载失败:" + debug_optional_error(error),
                                    .on_close = [] {},
                                    .is_error = true,

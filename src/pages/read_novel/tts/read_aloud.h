@@ -1,0 +1,27 @@
+#pragma once
+// use_read_aloud: the content pane's read-aloud. The shown chapter is read by a TTSChapter job
+// on a playback sink of the loaded engine's output; the segment being spoken follows the sound.
+// A new text stops the sink and cancels the job; with auto-play on a chapter starts by itself
+// and its end asks for the next chapter; a changed voice replays the segment being spoken; a
+// changed speed or volume reaches the sink at once. Without a loaded engine nothing plays.
+
+#include <optional>
+#include <string>
+
+#include "platform/ui/ui.h"
+#include "vocalith/segment/text_segment.h"
+
+namespace scrivly {
+
+struct ReadAloud {
+  bool is_playing = false;
+  // The segment whose sound started last (kept after a chapter change until the next event).
+  std::optional<TextSegment> spoken_segment;
+  // The 'p' key: starts reading the shown text, or pauses and resumes it.
+  ui::MoveFunction<void()> toggle;
+};
+
+// Call once per render of the pane, with its text and its next-chapter handler.
+ReadAloud use_read_aloud(ui::Hooks& hooks, const std::string& text, const ui::Handler<void()>& next_chapter);
+
+}  // namespace scrivly

@@ -1,0 +1,37 @@
+#pragma once
+// The loaded read-aloud engine: the open default output device and the speech engine.
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "murmelo/voices/voice.h"
+#include "platform/audio/output_stream.h"
+#include "platform/base/result.h"
+#include "platform/runtime/runtime.h"
+#include "vocalith/chapter/segment_synthesizer.h"
+#include "vocalith/error/tts_error.h"
+#include "vocalith/voice/tts_voice.h"
+
+namespace scrivly {
+
+struct TTSEngine {
+  // Playback sinks are made on this stream; the device stays open while the engine lives.
+  std::shared_ptr<audio::OutputStream> stream;
+  // Shared with every read-aloud job.
+  std::shared_ptr<const SegmentSynthesizer> engine;
+};
+
+// The second-generation voice of the same id, with speed 1 (the sink applies the user's speed).
+murmelo::Voice model_voice(TTSVoice voice);
+
+// Opens the output device; the default device in the application, a detached stream in tests.
+using OpenOutputStream = std::function<Result<audio::OutputStream, audio::AudioError>()>;
+
+// The speech engine (voices file first, then the model; its error as MurmeloError), then the
+// output stream (AudioOutput when there is no device or it refuses the stream).
+rt::Awaitable<Result<TTSEngine, TtsError>> create_tts_engine(std::filesystem::path model_path,
+                                                             std::filesystem::path voices_path,
+                                                             OpenOutputStream open_output);
+
+}  // namespace scrivly

@@ -1,0 +1,282 @@
+'use strict';
+// Read-aloud end to end: the reading page of a local novel with small test speech models in
+// ~/.vocalith/kokoro and the sound going to a file through ALSA's file plugin; the settings
+// panel, playback with the moving highlight, speed, volume and auto-play, and the downloads from
+// a loopback server.
+
+const test = require('node:test');
+const assert = require('node:assert');
+const { execFileSync, spawn } = require('node:child_process');
+const fs = require('node:fs');
+const http = require('node:http');
+const os = require('node:os');
+const path = require('node:path');
+const { Session, binaryDir, hasTmux, sleep } = require('./harness');
+
+const launcher = path.resolve(__dirname, '..', '..', 'bin', 'scrivly');
+const addon = process.env.SCRIVLY_ADDON || path.join(binaryDir(), 'scrivly.node');
+const modelScript = path.resolve(__dirname, '..', '..', 'tools', 'test_models', 'make_speech_models.py');
+const skip = !hasTmux() ? 'tmux is not installed' : !fs.existsSync(addon) ? `no add-on at ${addon}` : false;
+
+const MODEL = 'kokoro-v1.1-zh.onnx';
+const VOICES = 'voices-v1.1-zh.bin';
+const HIGHLIGHT = '\\x1b\\[92m';  // the theme's success colour, light green
+
+// A count in the voices file's shortest form.
+function count(n) {
+  if (n <= 250) return Buffer.from([n]);
+  const out = Buffer.alloc(3);
+  out[0] = 251;
+  out.writeUInt16LE(n, 1);
+  return out;
+}
+
+// A voices file holding `ids`, each with 128 rows of one 16-float style vector.
+function voicesFile(ids) {
+  const parts = [count(ids.length)];
+  const floats = Buffer.alloc(16 * 4);
+  for (let i = 0; i < 16; i += 1) floats.writeFloatLE(0.1, i * 4);
+  for (const id of ids) {
+    parts.push(count(id.length), Buffer.from(id), count(128));
+    for (let row = 0; row < 128; row += 1) parts.push(count(1), count(16), floats);
+  }
+  return Buffer.concat(parts);
+}
+
+// Three chapters of two short lines.
+function novel() {
+  const lines = [];
+  for (let i = 1; i <= 3; i += 1) {
+    lines.push(`第${i}章 标题${i}`);
+    lines.push(`春天${i}号的第一句话`);
+    lines.push(`春天${i}号的第二句话`);
+  }
+  return `${lines.join('\n')}\n`;
+}
+
+// A temporary root with home/, books/ and the sound file; the models placed when asked.
+function makeRoot({ models }) {
+  const root = fs.mkdtempSync(path.join(os.tmpdir(), 'scrivly-e2e-tts-'));
+  const home = path.join(root, 'home');
+  const books = path.join(root, 'books');
+  fs.mkdirSync(home);
+  fs.mkdirSync(books);
+  fs.writeFileSync(path.join(books, 'a.txt'), novel());
+  // The device writes into a pipe that a pacer drains at about the rate of 48000 stereo float
+  // frames a second, so that playback takes real time; the pacer counts the bytes it took.
+  const pipe = path.join(root, 'out.raw');
+  const sound = path.join(root, 'bytes');
+  execFileSync('mkfifo', [pipe]);
+  const pacer = spawn('/usr/bin/python3', ['-c', PACER, pipe, sound], { stdio: 'ignore' });
+  fs.writeFileSync(path.join(home, '.asoundrc'),
+    `pcm.!default { type file slave.pcm "null" file "${pipe}" format "raw" }\n`);
+  const made = path.join(root, 'made');
+  fs.mkdirSync(made);
+  execFileSync('/usr/bin/python3', [modelScript, made]);
+  const files = {
+    model: fs.readFileSync(path.join(made, 'burst_v11.onnx')),
+    voices: voicesFile(['zf_001', 'zf_002', 'bf_vale']),
+  };
+  if (models) {
+    const kokoro = path.join(home, '.vocalith', 'kokoro');
+    fs.mkdirSync(kokoro, { recursive: true });
+    fs.writeFileSync(path.join(kokoro, MODEL), files.model);
+    fs.writeFileSync(path.join(kokoro, VOICES), files.voices);
+  }
+  return { root, home, books, sound, files, pacer };
+}
+
+function start(root, env = {}) {
+  return Session.start({
+    command: [process.execPath, launcher, 'local', root.books],
+    width: 80, height: 24, home: root.home, env: { SCRIVLY_ADDON: addon, ...env },
+  });
+}
+
+// Opens a.txt from the file page and switches to reading mode.
+async function openReadingMode(session) {
+  await session.waitForText('a.txt');
+  session.sendKeys('j', 'Enter');
+  await session.waitForText('春天1号的第一句话');
+  session.sendKeys('Tab');
+  await session.waitForText('按 p 播放/暂停');
+}
+
+// The screen row (with colours) whose text `part` is drawn highlighted, or -1.
+function highlightedRow(session, part) {
+  const rows = session.tmux('capture-pane', '-p', '-e', '-t', '0').split('\n');
+  const drawn = new RegExp(`${HIGHLIGHT}(\x1b\\[[0-9;]*m)*${part}`);
+  return rows.findIndex((row) => drawn.test(row));
+}
+
+function soundBytes(file) {
+  return fs.existsSync(file) ? Number(fs.readFileSync(file, 'utf8') || 0) : 0;
+}
+
+const PACER = `
+import sys, time
+total = 0
+with open(sys.argv[1], 'rb') as pipe:
+    while True:
+        chunk = pipe.read(38400)
+        if not chunk:
+            break
+        total += len(chunk)
+        with open(sys.argv[2], 'w') as out:
+            out.write(str(total))
+        time.sleep(0.1)
+`;
+
+function removeRoot(root) {
+  root.pacer.kill();
+  fs.rmSync(root.root, { recursive: true, force: true });
+}
+
+// Keys one at a time, each after the screen has followed the last (a row takes keys only once
+// it has been drawn focused).
+async function press(session, ...keys) {
+  for (const key of keys) {
+    session.sendKeys(key);
+    await sleep(150);
+  }
+}
+
+async function quit(session) {
+  session.sendKeys('q');
+  await session.waitForExit();
+}
+
+test('the panel, playback with the moving highlight, speed, volume and auto-play', { skip }, async () => {
+  const root = makeRoot({ models: true });
+  const session = await start(root);
+  try {
+    await openReadingMode(session);
+    session.sendKeys('T');
+    await session.waitForText('听书设置');
+    const panel = session.capture();
+    assert.ok(panel.includes('检查点模型 - 已下载') && panel.includes('语音数据 - 已下载'), panel);
+    session.sendKeys('T');
+    await session.waitFor((s) => !s.includes('听书设置'), { what: 'the panel to close' });
+
+    session.sendKeys('p');
+    await session.waitForText('播放中: 播放速度1 / 音量1');
+    await session.waitFor(() => highlightedRow(session, '春天1号的第一句话') >= 0, { what: 'the first line highlighted' });
+    await session.waitFor(() => highlightedRow(session, '春天1号的第二句话') >= 0, { what: 'the highlight to move on' });
+    await session.waitFor(() => soundBytes(root.sound) > 0, { what: 'samples reaching the device' });
+
+    // Speed and volume in the panel, heard in the status line.
+    session.sendKeys('T');
+    await session.waitForText('听书设置');
+    await press(session, 'j', 'j', 'j', 'l');
+    await session.waitForText('播放速度:1.1x');
+    await press(session, 'j', 'l', 'l');
+    await session.waitForText('音量:1.2x');
+    await press(session, 'j', 'l');
+    await session.waitForText('自动播放:true');
+    session.sendKeys('T');
+    await session.waitForText('播放中: 播放速度1.1 / 音量1.2');
+
+    // Auto-play: the end of the chapter opens the next one, which plays by itself.
+    await session.waitForText('春天2号的第一句话', { timeoutMs: 20000 });
+    await session.waitFor(() => highlightedRow(session, '春天2号的第一句话') >= 0, { timeoutMs: 10000, what: 'chapter 2 read aloud' });
+
+    await quit(session);
+    const saved = JSON.parse(fs.readFileSync(path.join(root.home, '.novel', 'tts_config.json'), 'utf8'));
+    assert.strictEqual(saved.speed, 1.1);
+    assert.strictEqual(saved.volume, 1.2);
+    assert.strictEqual(saved.auto_play, true);
+  } finally {
+    session.close();
+    removeRoot(root);
+  }
+});
+
+test('without model files p does nothing and both files show as not downloaded', { skip }, async () => {
+  const root = makeRoot({ models: false });
+  const session = await start(root, { SCRIVLY_MODEL_BASE_URL: 'http://127.0.0.1:9/' });
+  try {
+    await openReadingMode(session);
+    session.sendKeys('p');
+    await sleep(500);
+    assert.ok(session.capture().includes('按 p 播放/暂停'));
+    session.sendKeys('T');
+    await session.waitForText('听书设置');
+    const panel = session.capture();
+    assert.ok(panel.includes('检查点模型 - 未下载') && panel.includes('语音数据 - 未下载'), panel);
+    assert.ok(panel.includes('未下载, 按Enter开始下载'));
+    await quit(session);
+  } finally {
+    session.close();
+    removeRoot(root);
+  }
+});
+
+// Serves the model and the voices file; a first request for the model from its start stalls
+// after half of it, a request with Range gets the rest.
+function modelServer(files) {
+  const requests = [];
+  const server = http.createServer((request, response) => {
+    requests.push({ url: request.url, range: request.headers.range });
+    const body = request.url.endsWith(MODEL) ? files.model : request.url.endsWith(VOICES) ? files.voices : null;
+    if (!body) {
+      response.writeHead(404, { 'Content-Length': 0 });
+      response.end();
+      return;
+    }
+    const range = /bytes=(\d+)-/.exec(request.headers.range || '');
+    if (range) {
+      const from = Number(range[1]);
+      response.writeHead(206, {
+        Connection: 'close',
+        'Content-Length': body.length - from,
+        'Content-Range': `bytes ${from}-${body.length - 1}/${body.length}`,
+      });
+      response.end(body.subarray(from));
+    } else if (request.url.endsWith(MODEL)) {
+      response.writeHead(200, { 'Content-Length': body.length });
+      response.write(body.subarray(0, Math.floor(body.length / 2)));  // and then nothing more
+    } else {
+      response.writeHead(200, { Connection: 'close', 'Content-Length': body.length });
+      response.end(body);
+    }
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve({ server, requests })));
+}
+
+test('the download rows: progress, cancel with Esc, resume, then the engine loads and plays', { skip }, async () => {
+  const root = makeRoot({ models: false });
+  const { server, requests } = await modelServer(root.files);
+  const base = `http://127.0.0.1:${server.address().port}/models/`;
+  const session = await start(root, { SCRIVLY_MODEL_BASE_URL: base });
+  try {
+    await openReadingMode(session);
+    session.sendKeys('T');
+    await session.waitForText('听书设置');
+    session.sendKeys('Enter');
+    await session.waitForText('检查点模型 - 下载中');
+    const half = Math.floor(root.files.model.length / 2);
+    const total = root.files.model.length;
+    const kb = (n) => `${(n / 1024).toFixed(1)} KB`;
+    await session.waitForText(`${kb(half)}/${kb(total)}`);
+    session.sendKeys('Escape');
+    await session.waitForText('Cancelled: download, 下载失败, 按Enter重新开始下载');
+    const partial = path.join(root.home, '.vocalith', 'kokoro', `${MODEL}.download`);
+    assert.strictEqual(fs.statSync(partial).size, half, 'the bytes that arrived are kept');
+    session.sendKeys('Enter');
+    await session.waitForText('检查点模型 - 已下载');
+    assert.deepStrictEqual(requests.map((r) => r.range), [undefined, `bytes=${half}-`]);
+    assert.strictEqual(fs.statSync(path.join(root.home, '.vocalith', 'kokoro', MODEL)).size, total);
+
+    await press(session, 'j', 'Enter');
+    await session.waitForText('语音数据 - 已下载');
+    session.sendKeys('T');
+    session.sendKeys('p');
+    await session.waitForText('播放中: 播放速度1 / 音量1', { timeoutMs: 10000 });
+    await quit(session);
+  } finally {
+    session.close();
+    server.closeAllConnections();
+    server.close();
+    removeRoot(root);
+  }
+});
