@@ -1,14 +1,15 @@
 // The rule evaluator: a fuzzed rule over a fixed HTML page and a fixed JSON page, as one text and
 // as a list. The time per input is bounded by the fuzzer's timeout: a slow rule is a finding.
 //
-// Every way of evaluating a rule must give the same outcome: kWays lists them. A second way (a
-// reference evaluation switched on for tests) joins the table and is compared with the first.
+// Every way of evaluating a rule must give the same outcome: kWays lists them, and each is
+// compared with the first.
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -52,13 +53,22 @@ std::string outcome(const ruvesta::EngineResult<T>& result) {
   }
 }
 
-// The outcomes of one rule over both pages, on a manager of its own (stores start empty).
+// The outcomes of one rule over both pages, on a manager of its own (stores start empty), and as
+// a per-item rule over each page's list items. Items are read both in place and from their text,
+// and the manager aborts with both results when the two differ.
 std::string evaluate(std::string_view rule) {
   std::string out;
-  for (const std::string_view page : {kHtmlPage, kJsonPage}) {
+  constexpr std::pair<std::string_view, std::string_view> kPagesAndItems[] = {
+      {kHtmlPage, "@css:li"}, {kJsonPage, "$.data.list[*]"}};
+  for (const auto& [page, item_rule] : kPagesAndItems) {
     AnalyzerManager manager = prototype();
     out += outcome(manager.get_string(rule, page, variables())) + "\n";
     out += outcome(manager.get_string_list(rule, page)) + "\n";
+    manager.set_item_reading(ruvesta::ItemReading::Both);
+    auto items = manager.get_item_list(item_rule, page);
+    if (!items.ok()) continue;
+    for (const ruvesta::ListItem& item : *items)
+      out += outcome(manager.get_string(rule, ruvesta::ContentView(item))) + "\n";
   }
   return out;
 }
