@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/runtime/task.h"
+#include "support/loopback_server.h"
 #include "support/child_process.h"
 #include "ruvesta/parser/book_source_parser.h"
 
@@ -56,27 +57,17 @@ std::string content_page(const std::string& number) {
 class Site {
  public:
   Site() : toc_(toc_page()) {
-    server_.Get("/toc", [this](const httplib::Request&, httplib::Response& res) { res.set_content(toc_, "text/html"); });
-    server_.Get(R"(/chapter/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+    http_.server().Get("/toc", [this](const httplib::Request&, httplib::Response& res) { res.set_content(toc_, "text/html"); });
+    http_.server().Get(R"(/chapter/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
       res.set_content(content_page(req.matches[1].str()), "text/html");
     });
-    server_.set_tcp_nodelay(true);        // otherwise every small answer waits for a delayed ACK
-    server_.set_keep_alive_timeout(1);    // stopping waits for idle connections this long
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    http_.start();
   }
-  ~Site() {
-    server_.stop();
-    thread_.join();
-  }
-  std::string base_url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  std::string base_url() const { return http_.base_url(); }
 
  private:
   std::string toc_;
-  httplib::Server server_;
-  int port_ = 0;
-  std::thread thread_;
+  bench::LoopbackServer http_;
 };
 
 BookSource bench_source(const std::string& base_url) {

@@ -19,6 +19,7 @@
 #include "pages/read_novel/network_read_novel.h"
 #include "platform/json/json.h"
 #include "platform/runtime/task.h"
+#include "support/loopback_server.h"
 #include "platform/ui/headless.h"
 #include "platform/ui/router.h"
 
@@ -47,33 +48,23 @@ std::string chapter_page() {
 class Site {
  public:
   Site() : toc_(toc_page()), chapter_(chapter_page()) {
-    server_.Get("/book/1", [](const httplib::Request&, httplib::Response& res) {
+    http_.server().Get("/book/1", [](const httplib::Request&, httplib::Response& res) {
       res.set_content("<html><body><h1>长篇</h1><p class=\"author\">某人</p><a class=\"toc\" href=\"/toc\">目录</a>"
                       "</body></html>",
                       "text/html");
     });
-    server_.Get("/toc", [this](const httplib::Request&, httplib::Response& res) { res.set_content(toc_, "text/html"); });
-    server_.Get(R"(/chapter/(\d+))", [this](const httplib::Request&, httplib::Response& res) {
+    http_.server().Get("/toc", [this](const httplib::Request&, httplib::Response& res) { res.set_content(toc_, "text/html"); });
+    http_.server().Get(R"(/chapter/(\d+))", [this](const httplib::Request&, httplib::Response& res) {
       res.set_content(chapter_, "text/html");
     });
-    server_.set_tcp_nodelay(true);
-    server_.set_keep_alive_timeout(1);
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    http_.start();
   }
-  ~Site() {
-    server_.stop();
-    thread_.join();
-  }
-  std::string base_url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  std::string base_url() const { return http_.base_url(); }
 
  private:
   std::string toc_;
   std::string chapter_;
-  httplib::Server server_;
-  int port_ = 0;
-  std::thread thread_;
+  bench::LoopbackServer http_;
 };
 
 ruvesta::BookSource bench_source(const std::string& base_url) {
