@@ -21,7 +21,7 @@ bool Decoder::finish_pending(std::string_view& bytes, bool last, std::string* ou
     unsigned char joined[8];
     const std::size_t taken = std::min(sizeof pending_ - pending_size_, bytes.size());
     std::memcpy(joined, pending_, pending_size_);
-    std::memcpy(joined + pending_size_, bytes.data(), taken);
+    if (taken > 0) std::memcpy(joined + pending_size_, bytes.data(), taken);  // data() may be null
     const std::size_t size = pending_size_ + taken;
     detail::Step step = detail::decode_step(encoding_, joined, size);
     if (step.kind == detail::Step::NeedMore) {
