@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "novel/reading/shown_content.h"
 #include "platform/ui/ui.h"
 #include "vocalith/segment/text_segment.h"
 
@@ -21,7 +22,9 @@ struct ReadAloud {
   ui::MoveFunction<void()> toggle;
 };
 
-// Call once per render of the pane, with its text and its next-chapter handler.
-ReadAloud use_read_aloud(ui::Hooks& hooks, const std::string& text, const ui::Handler<void()>& next_chapter);
+// Call once per render of the pane, with its text, the text's key (a new key is a new text) and
+// its next-chapter handler.
+ReadAloud use_read_aloud(ui::Hooks& hooks, const SharedText& text, ContentKey text_key,
+                         const ui::Handler<void()>& next_chapter);
 
 }  // namespace scrivly
