@@ -224,11 +224,6 @@ TEST_F(ReadNovelTest, ABadCachedRangeIsShownAsAnError) {
   EXPECT_NE(screen().find("错误"), std::string::npos);
 }
 
-}  // namespace
-}  // namespace scrivly
-
-namespace {
-
 // Whether the first `row_count` rows end in a scrollbar: its two arrows at the right edge.
 bool scrollbar_at(const std::vector<std::string>& rows, std::size_t row_count) {
   bool begin = false;
@@ -239,8 +234,6 @@ bool scrollbar_at(const std::vector<std::string>& rows, std::size_t row_count) {
   }
   return begin && end;
 }
-
-}  // namespace
 
 // The text pane draws its scrollbar over its right border once the chapter has more lines than
 // the pane has rows: the long first chapter has, the short second one has not.
@@ -295,3 +288,6 @@ TEST(ReadNovelLargeChapter, FirstPageAndKeysWhileTheRestIsLaidOut) {
   term.press(term::KeyCode::Named(Kind::End));
   ASSERT_TRUE(shows("最后的一行")) << term.text();
 }
+
+}  // namespace
+}  // namespace scrivly
