@@ -79,7 +79,10 @@ struct PaneLayout {
 rt::Awaitable<void> finish_layout(std::shared_ptr<ChapterLayout> layout, ui::State<std::uint64_t> blocks_done) {
   if (layout->progress().complete) co_return;
   // The work holds the layout: when the pane moves on, the block in hand ends and is dropped.
-  while (co_await rt::spawn_blocking([layout] { return layout->wrap_next(kBackgroundBlockBytes); })) {
+  for (;;) {
+    auto block = [layout] { return layout->wrap_next(kBackgroundBlockBytes); };
+    const bool more = co_await rt::spawn_blocking(std::move(block));
+    if (!more) break;
     blocks_done.set(blocks_done.get() + 1);
   }
   blocks_done.set(blocks_done.get() + 1);

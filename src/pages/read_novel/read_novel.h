@@ -100,9 +100,10 @@ rt::Awaitable<AppResult<N>> init_read_novel(typename NovelRoute<N>::State route_
     cells.content_loading.set(false);
     co_return err(std::move(text).error());
   }
-  auto raw = std::make_shared<std::string>(std::move(text).value());
-  DisplayTextWork work{raw};
-  show_chapter_text(cells, co_await rt::spawn_blocking(std::move(work)), novel.current_chapter);
+  // Work and result are held in locals: g++ 12 mishandles temporaries that live across a co_await.
+  DisplayTextWork work{std::make_shared<std::string>(std::move(text).value())};
+  SharedText shown = co_await rt::spawn_blocking(std::move(work));
+  show_chapter_text(cells, std::move(shown), novel.current_chapter);
   cells.content_loading.set(false);
   cells.line_percent.set(novel.line_percent);
   co_return novel;
@@ -156,9 +157,9 @@ rt::Awaitable<void> load_current_chapter_content(ReadNovelCells<N> cells) {
   if (copy) {
     AppResult<std::string> text = co_await copy->load_chapter_content();
     if (text) {
-      auto raw = std::make_shared<std::string>(std::move(text).value());
-  DisplayTextWork work{raw};
-      show_chapter_text(cells, co_await rt::spawn_blocking(std::move(work)), copy->current_chapter);
+      DisplayTextWork work{std::make_shared<std::string>(std::move(text).value())};
+      SharedText shown = co_await rt::spawn_blocking(std::move(work));
+      show_chapter_text(cells, std::move(shown), copy->current_chapter);
     } else {
       cells.error.set(std::optional<AppError>(std::move(text).error()));
     }
