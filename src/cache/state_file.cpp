@@ -11,6 +11,7 @@
 
 #include "cache/data_dir.h"
 #include "cache/state_file_temporary.h"
+#include "platform/base/sync_file.h"
 #include "platform/base/unique_fd.h"
 
 namespace scrivly {
@@ -66,7 +67,7 @@ AppResult<Unit> write_in_place(UniqueFd target, const struct stat& status, std::
   if (regular && ::ftruncate(target.get(), 0) != 0) return err(open_failure());
   if (!make_blocking(target.get())) return err(open_failure());
   if (!write_all(target.get(), text)) return err(write_failure());
-  if (regular && ::fsync(target.get()) != 0) return err(write_failure());
+  if (regular && !sync_file_to_disk(target.get())) return err(write_failure());
   if (target.close_now() != 0) return err(write_failure());
   return Unit{};
 }
@@ -95,7 +96,7 @@ std::optional<AppResult<Unit>> replace_by_rename(const fs::path& target, const s
   }
   if (existing && !take_identity(temporary.fd().get(), *existing)) return std::nullopt;
   if (!write_all(temporary.fd().get(), text)) return AppResult<Unit>(err(write_failure()));
-  if (::fsync(temporary.fd().get()) != 0) return AppResult<Unit>(err(write_failure()));
+  if (!sync_file_to_disk(temporary.fd().get())) return AppResult<Unit>(err(write_failure()));
   if (temporary.fd().close_now() != 0) return AppResult<Unit>(err(write_failure()));
   if (::rename(temporary.path().c_str(), target.c_str()) != 0) {
     if (existing) return std::nullopt;

@@ -1,11 +1,11 @@
 #include "platform/json/text_reader.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <system_error>
 #include <utility>
 
+#include "platform/base/parse_double.h"
 #include "platform/text/hex.h"
 #include "platform/text/utf8.h"
 
@@ -27,9 +27,7 @@ constexpr std::string_view kTrailingCharacters = "trailing characters";
 
 // The value of a number's text, or nullopt when it lies beyond the range of a double.
 std::optional<double> decimal_value(std::string_view text) {
-  double value = 0;
-  auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (result.ec == std::errc()) return value;
+  if (const std::optional<double> value = parse_double(text)) return value;
   // Out of range: beyond the largest double, or so small that it rounds to zero.
   bool negative = text.front() == '-';
   std::size_t exponent_at = text.find_first_of("eE");
