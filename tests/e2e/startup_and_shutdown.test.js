@@ -10,6 +10,7 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const { Session, binaryDir, childPids, hasTmux, sleep } = require('./harness');
+const { runningProcess } = require('./processes');
 
 const launcher = path.resolve(__dirname, '..', '..', 'bin', 'scrivly');
 const addon = process.env.SCRIVLY_ADDON || path.join(binaryDir(), 'scrivly.node');
@@ -38,13 +39,7 @@ function readerPid(session) {
   return pid;
 }
 
-function running(pid) {
-  try {
-    return !fs.readFileSync(`/proc/${pid}/stat`, 'utf8').includes(') Z ');
-  } catch {
-    return false;
-  }
-}
+const running = runningProcess;
 
 async function waitUntilEnded(pid, timeoutMs = 5000) {
   const deadline = Date.now() + timeoutMs;

@@ -1,6 +1,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "novel/test_support.h"
 #include "novel/local_novel.h"
 #include "platform/runtime/task.h"
+#include "support/system_paths.h"
 #include "support/temp_home.h"
 
 namespace scrivly {
@@ -164,13 +166,15 @@ TEST_F(LocalNovelTest, OpenErrors) {
     std::filesystem::path path;
     std::string error;
   };
-  const std::vector<Case> cases = {
+  std::vector<Case> cases = {
       {fifo, not_regular},
       {folder, not_regular},
       {home_.path() / "missing.txt", "Io(Os { code: 2, kind: NotFound, message: \"No such file or directory\" })"},
       {malformed, "Io(Custom { kind: Unsupported, error: \"Unsupported encoding\" })"},
-      {"/proc/self/mem", "Io(Os { code: 5, kind: Uncategorized, message: \"Input/output error\" })"},
   };
+  if (const auto unreadable = testing::file_that_fails_to_read()) {
+    cases.push_back({*unreadable, "Io(Os { code: 5, kind: Uncategorized, message: \"Input/output error\" })"});
+  }
   for (const Case& c : cases) {
     AppResult<LocalNovel> novel = LocalNovel::open(c.path);
     ASSERT_FALSE(novel.ok()) << c.path;
@@ -181,8 +185,10 @@ TEST_F(LocalNovelTest, OpenErrors) {
 }
 
 TEST_F(LocalNovelTest, AReadErrorWhileSplittingFailsTheSplit) {
+  const std::optional<std::filesystem::path> unreadable = testing::file_that_fails_to_read();
+  if (!unreadable) GTEST_SKIP() << "no file here whose reads fail";
   LocalNovel novel;
-  novel.path = "/proc/self/mem";
+  novel.path = *unreadable;
   AppResult<Unit> split = novel.split_chapters();
   ASSERT_FALSE(split.ok());
   EXPECT_EQ(split.error().kind(), AppError::Kind::Io);
