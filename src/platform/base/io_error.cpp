@@ -38,9 +38,10 @@ constexpr KindName kKindNames[] = {
 
 // strerror_r comes in two forms: GNU's returns the text (maybe a static string instead of the
 // buffer), POSIX's (macOS, or glibc without _GNU_SOURCE) returns 0 after filling the buffer.
-const char* message_text(char* text, const char*) { return text; }
+// Only the overload for this system's form is called.
+[[maybe_unused]] const char* message_text(char* text, const char*) { return text; }
 // For an unknown code macOS fills the buffer ("Unknown error: 1234") and reports EINVAL.
-const char* message_text(int result, const char* buffer) { return result == 0 || buffer[0] != '\0' ? buffer : nullptr; }
+[[maybe_unused]] const char* message_text(int result, const char* buffer) { return result == 0 || buffer[0] != '\0' ? buffer : nullptr; }
 
 std::string system_message(int code) {
   char buffer[256] = {};

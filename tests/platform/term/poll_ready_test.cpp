@@ -1,10 +1,12 @@
 #include "platform/term/poll_ready.h"
 
+#include <sys/select.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cerrno>
 
 #include "platform/base/unique_fd.h"
 
