@@ -49,7 +49,9 @@ void expect_cases(std::optional<double> (*parse)(std::string_view)) {
     SCOPED_TRACE(c.text);
     const std::optional<double> value = parse(c.text);
     ASSERT_EQ(value.has_value(), c.expected.has_value());
-    if (value) EXPECT_EQ(*value, *c.expected);
+    if (value) {
+      EXPECT_EQ(*value, *c.expected);
+    }
   }
   const std::optional<double> minus_zero = parse("-0");
   ASSERT_TRUE(minus_zero);
