@@ -14,6 +14,7 @@
 
 #include "cache/data_dir.h"
 #include "cache/state_file.h"
+#include "platform/base/temporary_file.h"
 
 namespace scrivly {
 
@@ -84,7 +85,7 @@ void remove_stale_beside_link_target(const fs::path& dir, const std::string& nam
 }  // namespace
 
 StateTemporaryFile::StateTemporaryFile(const fs::path& target) : path_(temporary_pattern(target)) {
-  fd_.reset(::mkostemp(path_.data(), O_CLOEXEC));
+  fd_ = create_temporary_file(path_);
   created_ = valid();
 }
 
