@@ -70,6 +70,12 @@ bool is_valid_utf8(std::string_view bytes) {
       pos += 8;
       continue;
     }
+    // The common three-byte form (most CJK) without the table's cases.
+    if (p[pos] >= 0xE1 && p[pos] <= 0xEC && pos + 3 <= n && is_continuation(p[pos + 1]) &&
+        is_continuation(p[pos + 2])) {
+      pos += 3;
+      continue;
+    }
     const Lead lead = utf8_lead(p[pos]);
     if (lead.length == 0 || lead.length > n - pos) return false;
     if (lead.length > 1 && (p[pos + 1] < lead.second_min || p[pos + 1] > lead.second_max)) return false;
