@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <system_error>
 #include <utility>
 
@@ -163,6 +165,7 @@ Status TextReader::parse_string(std::string& out) {
   out.clear();
   while (true) {
     std::size_t start = pos_;
+    skip_plain_string_words();
     while (pos_ < text_.size()) {
       auto c = static_cast<unsigned char>(text_[pos_]);
       if (c == '"' || c == '\\' || c < 0x20) break;
@@ -182,8 +185,24 @@ Status TextReader::parse_string(std::string& out) {
   return Unit{};
 }
 
+void TextReader::skip_plain_string_words() {
+  // Eight bytes at a time while none is '"', '\\' or below 0x20. Each test may see a byte that
+  // is not there (a borrow from a matching byte below it), never miss one that is.
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+  auto has_zero_byte = [](std::uint64_t w) { return (w - kOnes) & ~w & kHigh; };
+  while (pos_ + 8 <= text_.size()) {
+    std::uint64_t w;
+    std::memcpy(&w, text_.data() + pos_, 8);
+    const std::uint64_t below_space = (w - 0x20 * kOnes) & ~w & kHigh;
+    if (has_zero_byte(w ^ ('"' * kOnes)) | has_zero_byte(w ^ ('\\' * kOnes)) | below_space) return;
+    pos_ += 8;
+  }
+}
+
 Status TextReader::ignore_string() {
   while (true) {
+    skip_plain_string_words();
     while (pos_ < text_.size()) {
       auto c = static_cast<unsigned char>(text_[pos_]);
       if (c == '"' || c == '\\' || c < 0x20) break;
