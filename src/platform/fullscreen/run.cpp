@@ -123,20 +123,21 @@ class Session {
     reporting_escapes([this] { succeed_or_fail(screen_.draw_frame(*tree_), "Failed to draw the terminal"); });
   }
 
+  // Hands one event to the tree as it is on screen: when an earlier event (or anything else)
+  // changed the tree since the last frame, that frame is drawn first.
   void deliver(const term::Event& event) {
-    reporting_escapes([&] {
-      tree_->dispatch(event);
-      tree_->mark_changed();  // the components have had the event: draw what they made of it
-    });
+    if (tree_->changed_pending()) draw();
+    reporting_escapes([&] { tree_->dispatch(event); });
   }
 
   // Hands terminal events to the tree, in arrival order, until the tree reports a change.
-  // Ctrl+C ends the wait at once and reaches no component. Only the readiness wait is raced
-  // against the tree's change, so the losing side never drops an event.
+  // Ctrl+C ends the wait at once and reaches no component; after an exit request the rest of
+  // the input is left unread. Only the readiness wait is raced against the tree's change, so
+  // the losing side never drops an event.
   asio::awaitable<WaitOutcome> wait_for_news() {
     for (;;) {
       bool delivered = false;
-      for (;;) {
+      while (!tree_->exit_requested()) {
         auto event = events_.try_next();
         if (!event.ok()) co_return WaitOutcome::InputClosed;
         if (!*event) break;
@@ -144,6 +145,7 @@ class Session {
         deliver(**event);
         delivered = true;
       }
+      // The components have had the events: draw what they made of them.
       if (delivered) co_return WaitOutcome::TreeChanged;
       auto tree_change = changed_.wait();
       auto input = events_.wait_ready();
