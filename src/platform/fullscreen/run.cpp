@@ -18,6 +18,7 @@
 #include "platform/term/escape.h"
 #include "platform/term/event_stream.h"
 #include "platform/term/output.h"
+#include "platform/term/stderr_lines.h"
 #include "platform/term/tty.h"
 #include "platform/ui/headless.h"
 #include "platform/ui/tree.h"
@@ -114,6 +115,7 @@ class Session {
     } else {
       restore_terminal_or_report();
     }
+    term::release_stderr_lines();
     tree_.reset();
   }
 
@@ -166,6 +168,7 @@ class Session {
 
 std::unique_ptr<Session> set_up(ui::MoveFunction<ui::Element()> make_root, asio::any_io_executor executor) {
   install_terminal_restoring_hooks();
+  term::hold_stderr_lines();  // until the terminal is given back
   const term::TerminalSize size = take_over_terminal();
   return std::make_unique<Session>(size, std::move(make_root), std::move(executor));
 }
@@ -179,7 +182,7 @@ asio::awaitable<void> run_fullscreen(ui::MoveFunction<ui::Element()> make_root) 
   session->restore_and_drop_tree();
   const int signal = TerminationWatch::received();
   session.reset();
-  if (signal != 0) pass_on_signal(signal);
+  if (passed_on(signal)) pass_on_signal(signal);
 }
 
 }  // namespace scrivly::fullscreen
