@@ -1,7 +1,7 @@
 'use strict';
 // The reader's start-up load and its ends other than q: a slow load shows the loading screen
-// and Ctrl+C still works, a FIFO in a state file's place does not block, and a hang-up or
-// SIGTERM writes the state back before the process ends.
+// and Ctrl+C still works, a FIFO in a state file's place does not block, and a hang-up,
+// SIGTERM or SIGINT writes the state back before the process ends.
 
 const test = require('node:test');
 const assert = require('node:assert');
@@ -129,6 +129,8 @@ test('a FIFO in the history file\'s place reads as no history and stays a FIFO',
 for (const { name, end, exitStatus } of [
   { name: 'closing the terminal (tmux kill-session)', end: (session) => session.tmux('kill-session') },
   { name: 'SIGTERM', end: (session, pid) => process.kill(pid, 'SIGTERM'), exitStatus: 128 + 15 },
+  // As Ctrl+C: the reader ends normally.
+  { name: 'SIGINT', end: (session, pid) => process.kill(pid, 'SIGINT'), exitStatus: 0 },
 ]) {
   test(`${name} writes the state back and ends the reader`, { skip }, async () => {
     const home = makeHome();

@@ -16,7 +16,7 @@
 namespace scrivly::fullscreen {
 namespace {
 
-constexpr std::array kWatchedSignals = {SIGHUP, SIGTERM};
+constexpr std::array kWatchedSignals = {SIGHUP, SIGTERM, SIGINT};
 
 // A signal handler can reach only process-wide state.
 std::atomic<int> g_wake_fd{-1};
@@ -91,6 +91,8 @@ asio::awaitable<void> TerminationWatch::wait() {
 }
 
 int TerminationWatch::received() { return g_received.load(); }
+
+bool passed_on(int signal) { return signal != 0 && signal != SIGINT; }
 
 void pass_on_signal(int signal) {
   sigset_t only;

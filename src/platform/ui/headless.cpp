@@ -2,6 +2,8 @@
 
 #include <asio/post.hpp>
 
+#include "platform/term/key_decoder.h"
+
 #include <variant>
 
 namespace scrivly::ui {
@@ -41,6 +43,23 @@ void HeadlessTerminal::send(const term::Event& event) {
   draw();
   settle();
 }
+
+void HeadlessTerminal::send_burst(const std::vector<term::Event>& events) {
+  for (const term::Event& event : events) {
+    if (is_ctrl_c(event)) {
+      ctrl_c_ = true;
+      break;
+    }
+    if (tree_->changed_pending()) draw();
+    if (const auto* r = std::get_if<term::Resize>(&event)) buffer_.resize(Rect{0, 0, r->cols, r->rows});
+    tree_->dispatch(event);
+    if (tree_->exit_requested()) break;
+  }
+  draw();
+  settle();
+}
+
+void HeadlessTerminal::input(std::string_view bytes) { send_burst(term::decode_keys(bytes)); }
 
 void HeadlessTerminal::press(term::KeyCode code, term::KeyModifiers modifiers) {
   send(term::Event(term::KeyEvent{code, modifiers, term::KeyEventKind::Press}));

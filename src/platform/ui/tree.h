@@ -11,7 +11,14 @@
 //     tree.cursor();                       // a component's cursor request for this frame
 //     if (tree.exit_requested()) break;
 //     wait for waker.wait() or a terminal event;
-//     for each event but Ctrl+C: tree.dispatch(event);
+//     for each event but Ctrl+C, in arrival order:
+//       if (tree.changed_pending()) draw a frame (update and draw) first;
+//       tree.dispatch(event);
+//
+// Events that arrive together (one read of the terminal: a paste, key repeat, keys typed
+// quickly) are still handled one at a time by what is on screen when each arrives: after a
+// handler has written state, the next event waits for the frame that shows it, so a key
+// pressed after the one that opened or closed a dialog goes to the dialog as it now stands.
 //
 // Threads: update, draw, dispatch and the destructor run on one task at a time, the tree's
 // executor (component futures are spawned there too). State writes, router moves and exit
