@@ -29,6 +29,9 @@
 
 #include <asio/any_io_executor.hpp>
 
+#include <atomic>
+#include <cstddef>
+
 #include <memory>
 #include <optional>
 
@@ -51,7 +54,10 @@ class Tree {
  public:
   // `make_root` gives the root element for each update (it is called once per update).
   Tree(MoveFunction<Element()> make_root, asio::any_io_executor executor);
-  // Removes every component: clean-up handlers run (children first), futures are cancelled.
+  // Removes every component: clean-up handlers run (children first), futures are cancelled, and
+  // the waker is removed (a call under way on another thread has returned). The cancelled
+  // futures end on the executor at their next turn: its owner runs it until running_futures()
+  // reads 0 before destroying it.
   ~Tree();
   Tree(const Tree&) = delete;
   Tree& operator=(const Tree&) = delete;
@@ -85,6 +91,9 @@ class Tree {
   Size terminal_size() const;
 
   asio::any_io_executor executor() const;
+  // The number of futures started by the tree's components that have not ended yet; shared, so
+  // that it can be read after the tree is gone.
+  std::shared_ptr<const std::atomic<std::size_t>> running_futures() const;
 
  private:
   std::unique_ptr<detail::TreeCore> core_;
