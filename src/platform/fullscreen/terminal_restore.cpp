@@ -45,10 +45,13 @@ PreviousHandlers& previous() {
 }
 
 // Only async-signal-safe calls: no lock, no allocation, no message.
+// The cursor comes back too: the screen that hid it is not destroyed on this path.
 void restore_terminal_in_signal_handler() {
   if (term::disable_raw_mode().ok()) {
     const auto leave = term::escape::kLeaveAlternateScreen;
-    [[maybe_unused]] const ssize_t ignored = ::write(STDOUT_FILENO, leave.data(), leave.size());
+    [[maybe_unused]] const ssize_t left = ::write(STDOUT_FILENO, leave.data(), leave.size());
+    const auto show = term::escape::kShowCursor;
+    [[maybe_unused]] const ssize_t shown = ::write(STDOUT_FILENO, show.data(), show.size());
   }
 }
 

@@ -171,6 +171,9 @@ TEST_F(SelectHistoryTest, KeysReadTogetherActAsKeysSentOneAtATime) {
     SCOPED_TRACE(c.name);
     std::string screens[2];
     for (const bool together : {true, false}) {
+      // The last run's history writes itself as it goes: before the file is laid out again.
+      term_.reset();
+      probe_ = ShellProbe{};
       open(&kThree, History{});
       for (const char* k = c.before; *k; ++k) term_->press_char(static_cast<unsigned char>(*k));
       if (together) {
