@@ -11,7 +11,7 @@ namespace {
 bool starts_in_order_within(const std::vector<LocalChapter>& chapters, std::uint64_t file_size) {
   std::uint64_t previous = 0;
   for (const LocalChapter& chapter : chapters) {
-    if (chapter.start < previous || chapter.start > file_size) return false;
+    if (chapter.start < previous || chapter.start >= file_size) return false;
     previous = chapter.start;
   }
   return true;

@@ -108,17 +108,20 @@ test('Ctrl+C during the start-up load ends the reader cleanly and leaves the fil
   }
 });
 
+// The save into it at the end fails (no reader): that is said on standard error.
 test('a FIFO in the history file\'s place reads as no history and stays a FIFO', { skip }, async () => {
   const home = makeHome();
   const fifo = path.join(home, '.novel', 'history.json');
   execFileSync('mkfifo', [fifo]);
-  const session = await startReader(home, path.join(home, 'stderr.txt'));
+  const stderrFile = path.join(home, 'stderr.txt');
+  const session = await startReader(home, stderrFile);
   try {
     await session.waitForText(TITLE);
     session.sendKeys('q');
     assert.strictEqual(await session.waitForExit(), 0);
     assert.ok(fs.lstatSync(fifo).isFIFO());
     assert.deepStrictEqual(readJson(home, 'book_sources.json'), { book_sources: [] });
+    assert.strictEqual(fs.readFileSync(stderrFile, 'utf8'), 'Failed to save history.json: No such device or address (os error 6)\n');
   } finally {
     session.close();
     fs.rmSync(home, { recursive: true, force: true });
