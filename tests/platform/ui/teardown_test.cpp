@@ -166,18 +166,18 @@ struct WaitProps {
   std::shared_ptr<std::atomic<int>> blocking_done;
 };
 
-// A page that waits in line for a permit (as a rate limit does), then on a timer, then on the
+// A page that waits in line for a permit (as a rate limit does), on a timer and on the
 // blocking pool.
 Element Waiting(Hooks& hooks, WaitProps props) {
-  hooks.use_future([gate = props.gate]() -> rt::Awaitable<void> {
-    auto permit = co_await gate->acquire();
-    co_await rt::sleep(1h);
-  });
+  hooks.use_future([gate = props.gate]() -> rt::Awaitable<void> { auto permit = co_await gate->acquire(); });
+  hooks.use_future([]() -> rt::Awaitable<void> { co_await rt::sleep(1h); });
   hooks.use_future([done = props.blocking_done]() -> rt::Awaitable<void> {
-    co_await rt::spawn_blocking([done] {
+    auto work = [done] {
       std::this_thread::sleep_for(1ms);
       ++*done;
-    });
+    };
+    auto blocking = rt::spawn_blocking(std::move(work));  // named locals, not temporaries (g++ 12)
+    co_await std::move(blocking);
   });
   return Element{};
 }
@@ -187,7 +187,7 @@ TEST(Teardown, ATreeDestroyedWhileWaitingOnAPermitATimerAndTheBlockingPool) {
   auto done = std::make_shared<std::atomic<int>>(0);
   for (int round = 0; round < kRounds; ++round) {
     HeadlessTerminal term([&] { return component<Waiting>({gate, done}); }, 20, 1);
-    if (round % 2 == 0) gate->add_permits(1);  // every other round the wait moves on to the timer
+    if (round % 2 == 0) gate->add_permits(1);  // every other round the permit is on its way at the end
   }
   EXPECT_EQ(gate->waiter_count(), 0u) << "every cancelled wait has left the line";
 }
