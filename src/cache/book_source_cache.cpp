@@ -25,6 +25,11 @@ BookSourceCache BookSourceCache::clone_for_display() const {
   return copy;
 }
 
+AppResult<Unit> BookSourceCache::save_now() {
+  if (!save_on_drop_.take()) return Unit{};
+  return write_book_source_cache(book_sources);
+}
+
 AppResult<std::filesystem::path> book_source_cache_path() { return state_file_path(kBookSourceCacheFileName); }
 
 AppResult<BookSourceCache> load_book_source_cache() {

@@ -52,6 +52,11 @@ void History::save_if_marked() const {
   if (save_on_drop_) (void)save_history(*this);
 }
 
+AppResult<Unit> History::save_now() {
+  if (!save_on_drop_.take()) return Unit{};
+  return save_history(*this);
+}
+
 void History::add_history(std::string key, HistoryItem item) {
   double& percent = percent_of(item);
   if (!std::isfinite(percent)) percent = 0;

@@ -67,6 +67,9 @@ class History {
   // The same contents in a value that never writes itself.
   History clone_for_display() const;
   bool saves_on_drop() const { return static_cast<bool>(save_on_drop_); }
+  // For a value that writes itself: writes the file now instead of when dropped (it no longer
+  // writes then) and returns the failure. Any other value writes nothing.
+  AppResult<Unit> save_now();
 
   // Records `item` under `key` at the front: an entry with the same key (byte for byte) is
   // removed first; otherwise the oldest entry is dropped when a new one makes 101. A percentage

@@ -33,6 +33,11 @@ void TTSConfig::save_if_marked() const {
   if (save_on_drop_) (void)save_tts_config(*this);
 }
 
+AppResult<Unit> TTSConfig::save_now() {
+  if (!save_on_drop_.take()) return Unit{};
+  return save_tts_config(*this);
+}
+
 AppResult<std::filesystem::path> tts_config_path() { return state_file_path(kTtsConfigFileName); }
 
 AppResult<TTSConfig> load_tts_config() {

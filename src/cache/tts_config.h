@@ -33,6 +33,9 @@ class TTSConfig {
   // The same settings in a value that never writes itself.
   TTSConfig clone_for_display() const;
   bool saves_on_drop() const { return static_cast<bool>(save_on_drop_); }
+  // For a value that writes itself: writes the file now instead of when dropped (it no longer
+  // writes then) and returns the failure. Any other value writes nothing.
+  AppResult<Unit> save_now();
 
   // Compares the settings only.
   friend bool operator==(const TTSConfig& a, const TTSConfig& b) {

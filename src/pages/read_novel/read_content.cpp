@@ -114,7 +114,7 @@ ui::Element ReadContent(ui::Hooks& hooks, ReadContentProps props) {
   ui::State<std::uint64_t> blocks_done = hooks.use_state(std::uint64_t{0});
   ui::State<double> fraction = props.line_percent ? props.line_percent : own_fraction;
   const SharedText content = props.content ? props.content : std::make_shared<const std::string>();
-  ReadAloud read_aloud = use_read_aloud(hooks, content, props.content_key, props.next_chapter);
+  ReadAloud read_aloud = use_read_aloud(hooks, content, props.content_key, props.next_chapter, std::move(props.show_error));
   const bool playing = read_aloud.is_playing;
   const std::size_t width = content_inner_width(props.width);
   std::uint64_t& layouts_made = hooks.use_ref(std::uint64_t{0});
