@@ -253,6 +253,10 @@ TEST(TTSChapter, NewRunWithAnotherVoiceResumesAtTheSpokenSegment) {
     {
       Puller puller(std::move(first.output));
       ASSERT_TRUE(log.wait_for([](const auto& events, bool) { return events.size() == 7; }));
+      // Only the first synthesis of s8 waits: cancelling before it started would leave the
+      // gate for the second run.
+      for (int i = 0; i < 4000 && !engine->gate_reached(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      ASSERT_TRUE(engine->gate_reached());
       job.token().cancel();
     }
     // Playback has stopped; the relay stores the last started segment right after its event.
