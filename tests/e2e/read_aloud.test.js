@@ -302,6 +302,29 @@ test('the download rows: progress, cancel with Esc, resume, then the engine load
   }
 });
 
+test('q while the model download hangs mid-body ends the reader with status 0 and keeps the history', { skip }, async () => {
+  const root = makeRoot({ models: false });
+  const { server } = await modelServer(root.files);
+  const base = `http://127.0.0.1:${server.address().port}/models/`;
+  const session = await start(root, { SCRIVLY_MODEL_BASE_URL: base });
+  try {
+    await openReadingMode(session);
+    session.sendKeys('T');
+    await session.waitForText('听书设置');
+    session.sendKeys('Enter');
+    const kb = (n) => `${(n / 1024).toFixed(1)} KB`;
+    await session.waitForText(`${kb(Math.floor(root.files.model.length / 2))}/${kb(root.files.model.length)}`);
+    session.sendKeys('q');
+    assert.strictEqual(await session.waitForExit(), 0);
+    assert.deepStrictEqual(historyKeys(root), [path.join(root.books, 'a.txt')]);
+  } finally {
+    session.close();
+    server.closeAllConnections();
+    server.close();
+    removeRoot(root);
+  }
+});
+
 // ALSA's default device writes into a pipe nobody reads: opening it never returns.
 for (const { name, end, exitStatus } of [
   { name: 'q', end: (session) => session.sendKeys('q'), exitStatus: 0 },
