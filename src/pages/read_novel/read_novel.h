@@ -39,6 +39,7 @@
 #include "novel/reading/reading_progress.h"
 #include "novel/reading/shown_content.h"
 #include "platform/runtime/blocking.h"
+#include "platform/term/stderr_lines.h"
 #include "pages/read_novel/read_content.h"
 #include "pages/read_novel/select_chapter.h"
 #include "platform/ui/ui.h"
@@ -204,8 +205,11 @@ ui::Element ReadNovel(ui::Hooks& hooks) {
     std::optional<N> novel = cells.novel.get();
     const std::string key = novel ? NovelRoute<N>::history_key(*novel) : std::string{};
     history.write([&](std::optional<History>& current) {
-      // Nothing can be shown any more: a failed write is dropped.
-      (void)save_reading_progress(std::move(novel), cells.current_chapter.get(), cells.line_percent.get(), current, key);
+      // Nothing can be shown any more: a failed write goes to standard error, which holds it
+      // until the terminal is given back.
+      AppResult<Unit> saved =
+          save_reading_progress(std::move(novel), cells.current_chapter.get(), cells.line_percent.get(), current, key);
+      if (!saved.ok()) term::write_stderr_line("Failed to save the reading position: " + saved.error().display());
     });
   });
 

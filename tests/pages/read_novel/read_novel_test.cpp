@@ -213,6 +213,19 @@ TEST_F(ReadNovelTest, ReopeningResumesAtTheSavedChapterAndFraction) {
   EXPECT_NE(screen().find("10/22 行"), std::string::npos) << screen();
 }
 
+TEST_F(ReadNovelTest, AFailedSaveOnLeavingIsWrittenOnStandardError) {
+  open();
+  // A folder where the history file goes: it cannot be replaced.
+  fs::remove_all(home_.path() / ".novel" / "history.json");
+  fs::create_directories(home_.path() / ".novel" / "history.json");
+  ::testing::internal::CaptureStderr();
+  term_.reset();
+  const std::string errors = ::testing::internal::GetCapturedStderr();
+  ASSERT_FALSE(errors.empty()) << "the failure is not silent";
+  EXPECT_EQ(errors.rfind("Failed to save the reading position: ", 0), 0u) << errors;
+  EXPECT_EQ(errors.back(), '\n');
+}
+
 // A cache whose ranges the file does not hold (the file changed) is found again: the page opens at
 // the cached chapter, which still exists, with no error.
 TEST_F(ReadNovelTest, ABadCachedRangeIsScannedAgainAndOpens) {
