@@ -1,16 +1,20 @@
-// The Mandarin front end: the cold start (building the readings, the phrase table and the
-// extended segmenter, then the first call) in a child process of its own, with its time and
-// peak memory; then the throughput of g2p_zhuyin on one core over 1 MB of novel-like text with
-// numbers and punctuation, one sentence per call.
+// The Mandarin front end: the cold start (a new process of this program, from its spawn to the
+// first result it writes, with its peak memory), then the throughput of g2p_zhuyin on one core
+// over 5 MB of novel-like text with numbers, Latin words and punctuation, one sentence per call.
 //
 //   bench_g2p [repeats]     (default 3)
+//   bench_g2p --first-result  (the child: writes g2p_zhuyin("你好") and exits)
 
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -63,6 +67,7 @@ const char* const kSentences[] = {
 
 const char* const kNumbers[] = {"第12章", "2026年", "3.5公里", "100多人", "第三回", "15岁", "一百零八",
                                 "9点30分", "50%", "第1000次"};
+const char* const kLatin[] = {"OK", "iPhone", "Hello", "CEO", "WiFi", "App"};
 
 // About `bytes` bytes of text, one sentence (with a number now and then) per line.
 std::vector<std::string> novel_sample(std::size_t bytes) {
@@ -72,6 +77,7 @@ std::vector<std::string> novel_sample(std::size_t bytes) {
   while (total < bytes) {
     std::string line = kSentences[random() % std::size(kSentences)];
     if (random() % 3 == 0) line = std::string(kNumbers[random() % std::size(kNumbers)]) + "，" + line;
+    if (random() % 8 == 0) line += std::string("，") + kLatin[random() % std::size(kLatin)];
     line += random() % 4 == 0 ? "！" : "。";
     total += line.size();
     lines.push_back(std::move(line));
@@ -79,29 +85,69 @@ std::vector<std::string> novel_sample(std::size_t bytes) {
   return lines;
 }
 
+// The child: one result, written as soon as it is there.
+int first_result() {
+  const std::string first = murmelo::g2p_zhuyin("你好");
+  std::printf("%s\n", first.c_str());
+  std::fflush(stdout);
+  return first.empty() ? 1 : 0;
+}
+
+struct ColdStart {
+  bool ok = false;
+  double ms = 0;
+  double peak_mb = 0;
+};
+
+// Spawns `program --first-result` and times it from the spawn to the first line it writes.
+ColdStart cold_start(const char* program) {
+  int pipe_fds[2];
+  if (pipe(pipe_fds) != 0) return {};
+  std::fflush(stdout);
+  const Clock::time_point start = Clock::now();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(pipe_fds[1], STDOUT_FILENO);
+    close(pipe_fds[0]);
+    close(pipe_fds[1]);
+    execl(program, program, "--first-result", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(pipe_fds[1]);
+  ColdStart run;
+  char c = 0;
+  while (read(pipe_fds[0], &c, 1) == 1)
+    if (c == '\n') {
+      run.ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+      break;
+    }
+  close(pipe_fds[0]);
+  int status = 0;
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
+  run.ok = c == '\n' && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  run.peak_mb = bench::max_rss_kib(usage) / 1024.0;
+  return run;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::strcmp(argv[1], "--first-result") == 0) return first_result();
   const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
 
-  std::printf("cold start (goal: under 1 s and under 150 MB)\n");
+  std::printf("cold start, spawn to first result (goal: at most 50 ms and 40 MB)\n");
   for (int i = 0; i < repeats; ++i) {
-    const bench::ChildRun run = bench::run_in_child([] {
-      const Clock::time_point start = Clock::now();
-      const double cpu_start = thread_cpu_seconds();
-      const std::string first = murmelo::g2p_zhuyin("你好");
-      std::printf("  build and first call: %.3f s wall, %.3f s CPU", seconds_since(start), thread_cpu_seconds() - cpu_start);
-      if (first.empty()) std::_Exit(1);
-    });
-    std::printf(", peak %.1f MB%s\n", run.peak_mb, run.ok ? "" : " (failed)");
+    const ColdStart run = cold_start(argv[0]);
+    std::printf("  %.1f ms, peak %.1f MB%s\n", run.ms, run.peak_mb, run.ok ? "" : " (failed)");
   }
 
-  const std::vector<std::string> sample = novel_sample(1 << 20);
+  const std::vector<std::string> sample = novel_sample(5 << 20);
   std::size_t bytes = 0;
   for (const std::string& line : sample) bytes += line.size();
   murmelo::g2p_zhuyin("你好");
 
-  std::printf("throughput over %.2f MB, one core (goal: at least 10 MB/s)\n", bytes / 1e6);
+  std::printf("throughput over %.2f MB, one core (goal: at least 15 MB/s)\n", bytes / 1e6);
   for (int i = 0; i < repeats; ++i) {
     std::size_t out_bytes = 0;
     const Clock::time_point start = Clock::now();
