@@ -1,7 +1,7 @@
 #pragma once
 // Readings of Chinese characters and words: the per-character default reading and the built-in
-// phrase table, plus the word segmenter extended by every phrase of that table. The tables are
-// built once per process on first use and shared read-only.
+// phrase table, plus the word segmenter extended by every phrase of that table. All of them read
+// tables laid out at build time, in place.
 
 #include <string>
 #include <string_view>

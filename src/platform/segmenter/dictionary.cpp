@@ -24,6 +24,18 @@ bool parse_frequency(std::string_view text, std::int64_t& value) {
 
 WordDictionary::WordDictionary() { intern_tag(""); }
 
+WordDictionary::WordDictionary(WordTable table, std::size_t layer) : table_(table), layer_(layer) {
+  if (table_.empty() || layer_ >= kWordLayers) {
+    table_ = WordTable();
+    intern_tag("");
+    return;
+  }
+  tags_.assign(table_.bytes().tags.begin(), table_.bytes().tags.end());
+  if (tags_.empty()) intern_tag("");
+  total_ = table_.bytes().totals[layer_];
+  word_count_ = static_cast<std::size_t>(table_.bytes().word_counts[layer_]);
+}
+
 WordDictionary WordDictionary::from_text(std::string_view lines) {
   WordDictionary dict;
   // The words stay in one copy of the text; entries are views into it.
@@ -44,34 +56,46 @@ WordDictionary WordDictionary::from_text(std::string_view lines) {
   return dict;
 }
 
-const WordDictionary::Slot* WordDictionary::find_slot(std::string_view key) const {
-  if (key.size() == 3) {
-    std::size_t length = 0;
-    const char32_t c = decode_at(key, 0, length);
-    if (length == 3 && c >= kSingleFirst && c < kSingleEnd) {
-      const Single& single = singles_[c - kSingleFirst];
-      return single.present ? &single.slot : nullptr;
+std::optional<WordDictionary::Slot> WordDictionary::table_slot(std::uint32_t index) const {
+  if (index == kNoSlot) return std::nullopt;
+  const WordRecord record = table_.record(index);
+  if ((record.layers & (1u << layer_)) == 0) return std::nullopt;
+  return Slot{record.freqs[layer_], record.tags[layer_]};
+}
+
+std::optional<WordDictionary::Slot> WordDictionary::find_slot(std::string_view key) const {
+  if (words_.size() != 0) {
+    if (key.size() == 3) {
+      std::size_t length = 0;
+      const char32_t c = decode_at(key, 0, length);
+      if (length == 3 && c >= kSingleFirst && c < kSingleEnd) {
+        if (!singles_.empty() && singles_[c - kSingleFirst].present) return singles_[c - kSingleFirst].slot;
+        return table_slot(key);
+      }
     }
+    if (const Slot* slot = words_.find(key)) return *slot;
   }
-  return words_.find(key);
+  return table_slot(key);
 }
 
 WordDictionary::Single* WordDictionary::single_of(std::string_view key) {
   if (key.size() != 3) return nullptr;
   std::size_t length = 0;
   const char32_t c = decode_at(key, 0, length);
-  return length == 3 && c >= kSingleFirst && c < kSingleEnd ? &singles_[c - kSingleFirst] : nullptr;
+  if (length != 3 || c < kSingleFirst || c >= kSingleEnd) return nullptr;
+  if (singles_.empty()) singles_.resize(kSingleEnd - kSingleFirst);
+  return &singles_[c - kSingleFirst];
 }
 
 std::optional<WordEntry> WordDictionary::lookup(std::string_view word) const {
-  const Slot* slot = find_slot(word);
-  if (slot == nullptr || slot->freq == 0) return std::nullopt;
+  const std::optional<Slot> slot = find_slot(word);
+  if (!slot || slot->freq == 0) return std::nullopt;
   return WordEntry{slot->freq, tags_[slot->tag]};
 }
 
 Probe WordDictionary::probe(std::string_view piece, std::int64_t& freq) const {
-  const Slot* slot = find_slot(piece);
-  if (slot == nullptr) return Probe::Absent;
+  const std::optional<Slot> slot = find_slot(piece);
+  if (!slot) return Probe::Absent;
   freq = slot->freq;
   return slot->freq == 0 ? Probe::PrefixOnly : Probe::Word;
 }
@@ -81,12 +105,21 @@ void WordDictionary::set_word(std::string_view word, std::int64_t freq, std::str
   set_word_stored(held != nullptr ? word : store(word), freq, tag);
 }
 
+WordDictionary::Slot* WordDictionary::held_slot(std::string_view key, bool& inserted) {
+  const std::optional<Slot> in_table = table_slot(key);
+  Slot* slot = words_.find_or_insert(key, in_table.value_or(Slot{}), inserted);
+  if (Single* single = single_of(key); single != nullptr && inserted) *single = Single{*slot, true};
+  // New to the dictionary only when the table does not hold it either.
+  inserted = inserted && !in_table;
+  return slot;
+}
+
 void WordDictionary::set_word_stored(std::string_view word, std::int64_t freq, std::string_view tag) {
   if (word.empty()) return;
   const auto stored_freq = static_cast<std::uint32_t>(
       freq < 0 ? 0 : (freq > std::numeric_limits<std::uint32_t>::max() ? std::numeric_limits<std::uint32_t>::max() : freq));
   bool inserted = false;
-  Slot* slot = words_.find_or_insert(word, Slot{}, inserted);
+  Slot* slot = held_slot(word, inserted);
   const bool was_word = slot->freq != 0;
   total_ += static_cast<std::int64_t>(stored_freq) - slot->freq;
   slot->freq = stored_freq;
@@ -103,18 +136,16 @@ void WordDictionary::set_word_stored(std::string_view word, std::int64_t freq, s
     pos += length;
     if (pos >= word.size()) break;
     bool prefix_inserted = false;
-    words_.find_or_insert(word.substr(0, pos), Slot{}, prefix_inserted);
-    if (Single* single = single_of(word.substr(0, pos)); single != nullptr && prefix_inserted) *single = Single{Slot{}, true};
+    held_slot(word.substr(0, pos), prefix_inserted);
   }
 }
 
 std::uint16_t WordDictionary::intern_tag(std::string_view tag) {
-  if (const std::uint16_t* index = tag_index_.find(tag)) return *index;
-  tags_.emplace_back(tag);
-  const auto index = static_cast<std::uint16_t>(tags_.size() - 1);
-  bool inserted = false;
-  tag_index_.find_or_insert(tags_.back(), index, inserted);
-  return index;
+  for (std::size_t i = 0; i < tags_.size(); ++i)
+    if (tags_[i] == tag) return static_cast<std::uint16_t>(i);
+  owned_tags_.emplace_back(tag);
+  tags_.push_back(owned_tags_.back());
+  return static_cast<std::uint16_t>(tags_.size() - 1);
 }
 
 std::string_view WordDictionary::store(std::string_view text) {

@@ -1,6 +1,7 @@
 #pragma once
 // The segmenter's dictionary: words with a frequency and a part-of-speech tag, every prefix of
-// a word (so a scan knows when to stop), and the running total of all frequencies.
+// a word (so a scan knows when to stop), and the running total of all frequencies. It reads a
+// built-in table laid out at build time, or lines of text; words set later are held beside them.
 
 #include <cstdint>
 #include <deque>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "platform/segmenter/flat_string_map.h"
+#include "platform/segmenter/word_table.h"
 
 namespace scrivly::segmenter {
 
@@ -26,6 +28,8 @@ enum class Probe : std::uint8_t { Absent, PrefixOnly, Word };
 class WordDictionary {
  public:
   WordDictionary();
+  // Dictionary `layer` of `table` (whose bytes outlive the dictionary).
+  WordDictionary(WordTable table, std::size_t layer);
 
   // Lines "word freq tag" (the tag may be missing); a malformed line is skipped.
   static WordDictionary from_text(std::string_view lines);
@@ -42,35 +46,59 @@ class WordDictionary {
   std::int64_t total() const { return total_; }
   std::size_t word_count() const { return word_count_; }
 
+  // Calls f(key, kind, entry) once for every word and prefix held, in no particular order.
+  template <class F>
+  void for_each(F&& f) const;
+
  private:
   struct Slot {
     std::uint32_t freq = 0;  // 0: only a prefix of longer words
     std::uint16_t tag = 0;
   };
-  // Single characters of the main ideograph blocks are also kept in a flat table by code point:
-  // most probes of a cut are for one character, and the table stays in the cache.
+  // Single characters of the main ideograph blocks set here are also kept in a flat table by
+  // code point: most probes of a cut are for one character, and the table stays in the cache.
   struct Single {
     Slot slot;
     bool present = false;
   };
-  static constexpr char32_t kSingleFirst = 0x3400;
-  static constexpr char32_t kSingleEnd = 0xA000;
-  const Slot* find_slot(std::string_view key) const;
+  std::optional<Slot> find_slot(std::string_view key) const;
+  std::optional<Slot> table_slot(std::uint32_t index) const;
+  std::optional<Slot> table_slot(std::string_view key) const { return table_slot(table_.find(key)); }
   Single* single_of(std::string_view key);
   // set_word for a key whose bytes outlive the dictionary.
   void set_word_stored(std::string_view word, std::int64_t freq, std::string_view tag);
+  // Adds `key` to the words set here, starting from what the table holds; whether it was new.
+  Slot* held_slot(std::string_view key, bool& inserted);
   std::uint16_t intern_tag(std::string_view tag);
   std::string_view store(std::string_view text);
 
+  WordTable table_;
+  std::size_t layer_ = 0;
+  // Words and prefixes set after the table was made (all of them for a dictionary from text):
+  // they hide the table's entry of the same key.
   FlatStringMap<Slot> words_;
-  std::vector<Single> singles_ = std::vector<Single>(kSingleEnd - kSingleFirst);
-  std::deque<std::string> tags_;  // stable: entries hand out views of them
-  FlatStringMap<std::uint16_t> tag_index_;
+  std::vector<Single> singles_;  // empty until a word is set
+  std::vector<std::string_view> tags_;  // the table's tags, then views of owned_tags_
+  std::deque<std::string> owned_tags_;  // stable: entries hand out views of them
   std::vector<std::unique_ptr<char[]>> arena_;
   std::size_t arena_left_ = 0;
   char* arena_next_ = nullptr;
   std::int64_t total_ = 0;
   std::size_t word_count_ = 0;
 };
+
+template <class F>
+void WordDictionary::for_each(F&& f) const {
+  auto call = [&](std::string_view key, const Slot& slot) {
+    f(key, slot.freq == 0 ? Probe::PrefixOnly : Probe::Word, WordEntry{slot.freq, tags_[slot.tag]});
+  };
+  words_.for_each(call);
+  for (std::uint32_t i = 0; i < table_.slot_count(); ++i) {
+    const WordRecord record = table_.record(i);
+    const std::string_view key = table_.key(record);
+    if (record.key_length == 0 || words_.find(key) != nullptr) continue;
+    if (const std::optional<Slot> slot = table_slot(i)) call(key, *slot);
+  }
+}
 
 }  // namespace scrivly::segmenter

@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <cstring>
+#include <map>
 #include <string>
 
 #include "platform/segmenter/han.h"
@@ -35,9 +37,10 @@ constexpr int kPrevious[4][2] = {{HmmModel::E, HmmModel::S},   // B
 }  // namespace
 
 HmmModel HmmModel::from_text(std::string_view lines) {
-  HmmModel model;
-  model.start_.fill(kMinLogProb);
-  for (auto& row : model.trans_) row.fill(kMinLogProb);
+  Tables tables;
+  tables.start.fill(kMinLogProb);
+  for (auto& row : tables.trans) row.fill(kMinLogProb);
+  std::map<char32_t, Row> emit;
   while (!lines.empty()) {
     std::string_view line = next_line(lines);
     std::string_view kind = next_field(line);
@@ -45,21 +48,53 @@ HmmModel HmmModel::from_text(std::string_view lines) {
     if (state < 0) continue;
     double logp = 0;
     if (kind == "start") {
-      if (parse_double(next_field(line), logp)) model.start_[state] = logp;
+      if (parse_double(next_field(line), logp)) tables.start[state] = logp;
     } else if (kind == "trans") {
       const int to = state_of(next_field(line));
-      if (to >= 0 && parse_double(next_field(line), logp)) model.trans_[state][to] = logp;
+      if (to >= 0 && parse_double(next_field(line), logp)) tables.trans[state][to] = logp;
     } else if (kind == "emit") {
       std::string_view hex = next_field(line);
       unsigned long cp = 0;
       auto [ptr, ec] = std::from_chars(hex.data(), hex.data() + hex.size(), cp, 16);
       if (ec != std::errc{} || ptr != hex.data() + hex.size() || !parse_double(next_field(line), logp)) continue;
-      auto [it, inserted] = model.emit_.try_emplace(static_cast<char32_t>(cp));
+      auto [it, inserted] = emit.try_emplace(static_cast<char32_t>(cp));
       if (inserted) it->second.fill(kMinLogProb);
       it->second[state] = logp;
     }
   }
+  // Code points first, then the rows, in one block that the tables view.
+  auto bytes = std::make_shared<std::string>();
+  bytes->reserve(emit.size() * (4 + sizeof(Row)));
+  for (const auto& [cp, row] : emit) {
+    const auto code = static_cast<std::uint32_t>(cp);
+    bytes->append(reinterpret_cast<const char*>(&code), 4);
+  }
+  for (const auto& [cp, row] : emit) bytes->append(reinterpret_cast<const char*>(row.data()), sizeof(Row));
+  tables.emit_chars = std::string_view(*bytes).substr(0, emit.size() * 4);
+  tables.emit_rows = std::string_view(*bytes).substr(emit.size() * 4);
+  HmmModel model(tables);
+  model.owned_ = std::move(bytes);
   return model;
+}
+
+bool HmmModel::emission(char32_t c, Row& row) const {
+  // Binary search over the ascending code points.
+  std::size_t low = 0;
+  std::size_t high = tables_.emit_chars.size() / 4;
+  while (low < high) {
+    const std::size_t mid = (low + high) / 2;
+    std::uint32_t at = 0;
+    std::memcpy(&at, tables_.emit_chars.data() + mid * 4, 4);
+    if (at < c) {
+      low = mid + 1;
+    } else if (at > c) {
+      high = mid;
+    } else {
+      std::memcpy(row.data(), tables_.emit_rows.data() + mid * sizeof(Row), sizeof(Row));
+      return true;
+    }
+  }
+  return false;
 }
 
 std::vector<std::string_view> HmmModel::cut(std::string_view text) const {
@@ -105,21 +140,21 @@ void HmmModel::viterbi(std::string_view run, std::vector<std::string_view>& out)
   const std::size_t n = offsets.size() - 1;
   std::vector<std::array<double, 4>> score(n);
   std::vector<std::array<std::uint8_t, 4>> from(n);
-  std::vector<const std::array<double, 4>*> emissions(n, nullptr);
+  std::vector<Row> emissions(n);
   for (std::size_t t = 0; t < n; ++t) {
     std::size_t length = 0;
-    auto it = emit_.find(decode_at(run, offsets[t], length));
-    if (it != emit_.end()) emissions[t] = &it->second;
+    if (!emission(decode_at(run, offsets[t], length), emissions[t])) emissions[t].fill(kMinLogProb);
   }
-  auto emission = [&](std::size_t t, int state) { return emissions[t] ? (*emissions[t])[state] : kMinLogProb; };
-  for (int y = 0; y < 4; ++y) score[0][y] = start_[y] + emission(0, y);
+  const Row& start = tables_.start;
+  const std::array<Row, 4>& trans = tables_.trans;
+  for (int y = 0; y < 4; ++y) score[0][y] = start[y] + emissions[0][y];
   for (std::size_t t = 1; t < n; ++t) {
     for (int y = 0; y < 4; ++y) {
-      const double em = emission(t, y);
+      const double em = emissions[t][y];
       int best_prev = -1;
       double best = 0;
       for (int prev : kPrevious[y]) {
-        const double p = score[t - 1][prev] + trans_[prev][y] + em;
+        const double p = score[t - 1][prev] + trans[prev][y] + em;
         // Equal scores go to the later state name.
         if (best_prev < 0 || p > best || (p == best && prev > best_prev)) {
           best = p;

@@ -4,8 +4,9 @@
 // likely state sequence (Viterbi) gives the words.
 
 #include <array>
+#include <memory>
+#include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace scrivly::segmenter {
@@ -13,6 +14,21 @@ namespace scrivly::segmenter {
 class HmmModel {
  public:
   enum State { B = 0, E = 1, M = 2, S = 3 };
+  using Row = std::array<double, 4>;
+
+  // The model as numbers: log probabilities of the first state and of each transition, and the
+  // emission log probabilities of each character that has them, as little-endian bytes: the
+  // characters' code points (4 bytes each, ascending) and beside them their rows (4 doubles).
+  struct Tables {
+    Row start{};
+    std::array<Row, 4> trans{};
+    std::string_view emit_chars;
+    std::string_view emit_rows;
+  };
+
+  HmmModel() = default;
+  // A model over `tables`, whose bytes outlive it.
+  explicit HmmModel(const Tables& tables) : tables_(tables) {}
 
   // Lines "start STATE logp", "trans FROM TO logp" and "emit STATE CODEPOINT logp" (code point in
   // hexadecimal); STATE is one of B E M S.
@@ -22,12 +38,15 @@ class HmmModel {
   // digits (with one decimal part and a percent sign) whole, runs of other characters whole.
   std::vector<std::string_view> cut(std::string_view text) const;
 
+  const Tables& tables() const { return tables_; }
+
  private:
   void viterbi(std::string_view run, std::vector<std::string_view>& out) const;
+  // The emission row of `c`, or false when it has none.
+  bool emission(char32_t c, Row& row) const;
 
-  std::array<double, 4> start_{};
-  std::array<std::array<double, 4>, 4> trans_{};
-  std::unordered_map<char32_t, std::array<double, 4>> emit_;
+  Tables tables_;
+  std::shared_ptr<const std::string> owned_;  // the emission bytes of a model read from text
 };
 
 }  // namespace scrivly::segmenter

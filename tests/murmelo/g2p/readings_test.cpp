@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "murmelo/g2p/embedded.h"
 #include "murmelo/phrases/phrase_table.h"
 #include "platform/blob/blob.h"
 #include "platform/segmenter/default/default_segmenter.h"
+#include "tools/g2p_data/text_forms.h"
 
 namespace scrivly::murmelo {
 namespace {
@@ -66,11 +66,11 @@ TEST(PhraseTable, LaterLinesWinAndOrderIsOfFirstLines) {
 // The frequencies compiled in equal those computed at run time, phrase by phrase in file order:
 // each depends only on the phrases before it, so a leading sample of the list shows it.
 TEST(PhraseTable, BuiltInFrequenciesEqualThoseComputedInFileOrder) {
-  const std::string text = blob::decompress(embedded_phrase_list());
+  const std::string text = blob::decompress(tools::text_form_phrase_list());
   std::size_t end = 0;
   for (int line = 0; line < 30000; ++line) end = text.find('\n', end) + 1;
   const PhraseTable sample = PhraseTable::parse(std::string_view(text).substr(0, end));
-  const std::vector<std::uint32_t> built_in = read_frequencies(blob::decompress(embedded_phrase_frequencies()));
+  const std::vector<std::uint32_t> built_in = read_frequencies(blob::decompress(tools::text_form_phrase_frequencies()));
   ASSERT_GE(built_in.size(), sample.phrases().size());
 
   segmenter::Segmenter computed = segmenter::default_segmenter();

@@ -1,13 +1,12 @@
 #include "platform/segmenter/default/default_segmenter.h"
 
-#include "platform/blob/blob.h"
 #include "platform/segmenter/default/embedded.h"
 
 namespace scrivly::segmenter {
 
-Segmenter default_segmenter() {
-  return Segmenter(WordDictionary::from_text(blob::decompress(embedded_dictionary())),
-                   HmmModel::from_text(blob::decompress(embedded_hmm_model())));
+Segmenter default_segmenter(BuiltInWords words) {
+  return Segmenter(WordDictionary(WordTable(embedded_word_table()), static_cast<std::size_t>(words)),
+                   HmmModel(embedded_hmm_tables()));
 }
 
 }  // namespace scrivly::segmenter

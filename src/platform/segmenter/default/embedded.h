@@ -1,12 +1,12 @@
 #pragma once
-// The zstd frames of the default dictionary ("word freq tag" lines) and of the model tables,
-// written by tools/g2p_data at build time.
+// The built-in word table and model tables, laid out by tools/g2p_data at build time.
 
-#include <string_view>
+#include "platform/segmenter/hmm.h"
+#include "platform/segmenter/word_table.h"
 
 namespace scrivly::segmenter {
 
-std::string_view embedded_dictionary();
-std::string_view embedded_hmm_model();
+const WordTableBytes& embedded_word_table();
+const HmmModel::Tables& embedded_hmm_tables();
 
 }  // namespace scrivly::segmenter

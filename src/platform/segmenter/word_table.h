@@ -1,0 +1,85 @@
+#pragma once
+// A read-only word table laid out at build time (tools/g2p_data writes it into the program): every
+// word and word prefix once, found through a perfect hash, with a frequency and a tag for each of
+// two dictionaries over the same keys. Looking a key up reads a few bytes of static data; nothing
+// is built at start.
+
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace scrivly::segmenter {
+
+static_assert(std::endian::native == std::endian::little, "the built-in tables are little-endian");
+
+// One slot of the table, stored as these 16 bytes. A key of length 0 marks an empty slot.
+struct WordRecord {
+  std::uint32_t key_offset = 0;  // into WordTableBytes::keys
+  std::uint8_t key_length = 0;
+  std::uint8_t layers = 0;  // bit l: the key belongs to dictionary l
+  std::array<std::uint8_t, 2> tags{};
+  std::array<std::uint32_t, 2> freqs{};  // per dictionary; 0: only a prefix of longer words
+};
+static_assert(sizeof(WordRecord) == 16);
+
+inline constexpr std::size_t kWordLayers = 2;
+inline constexpr std::uint32_t kNoSlot = 0xFFFFFFFF;
+// Single characters of the main ideograph blocks also have their slot in a flat table.
+inline constexpr char32_t kSingleFirst = 0x3400;
+inline constexpr char32_t kSingleEnd = 0xA000;
+
+// The table's bytes and figures, as the generated source holds them.
+struct WordTableBytes {
+  std::string_view records;  // a WordRecord per slot
+  std::string_view seeds;    // a 16-bit seed per bucket of the hash
+  std::string_view keys;     // the bytes the records point into (a prefix shares its word's bytes)
+  std::string_view singles;  // a 32-bit slot (or kNoSlot) per code point from kSingleFirst to kSingleEnd
+  std::span<const std::string_view> tags;  // tags[0] is ""
+  std::uint64_t salt = 0;
+  std::array<std::int64_t, kWordLayers> totals{};
+  std::array<std::uint64_t, kWordLayers> word_counts{};
+};
+
+// The hash of a key under the table's salt: the bucket comes from its high half, the slot from
+// the whole hash mixed with the bucket's seed.
+std::uint64_t word_hash(std::string_view key, std::uint64_t salt);
+
+inline std::uint32_t bucket_of(std::uint64_t hash, std::uint32_t bucket_count) {
+  return static_cast<std::uint32_t>(((hash >> 32) * bucket_count) >> 32);
+}
+
+inline std::uint32_t slot_of(std::uint64_t hash, std::uint16_t seed, std::uint32_t slot_count) {
+  std::uint64_t x = hash ^ ((seed + 1ull) * 0x9E3779B97F4A7C15ull);
+  x *= 0xFF51AFD7ED558CCDull;
+  x ^= x >> 32;
+  return static_cast<std::uint32_t>(((x & 0xFFFFFFFFull) * slot_count) >> 32);
+}
+
+class WordTable {
+ public:
+  WordTable() = default;
+  explicit WordTable(const WordTableBytes& bytes) : bytes_(&bytes) {}
+
+  bool empty() const { return bytes_ == nullptr; }
+  std::size_t slot_count() const { return bytes_ ? bytes_->records.size() / sizeof(WordRecord) : 0; }
+
+  // The slot of exactly `key`, or kNoSlot.
+  std::uint32_t find(std::string_view key) const;
+
+  WordRecord record(std::uint32_t slot) const {
+    WordRecord r;
+    std::memcpy(&r, bytes_->records.data() + std::size_t{slot} * sizeof(WordRecord), sizeof r);
+    return r;
+  }
+  std::string_view key(const WordRecord& r) const { return bytes_->keys.substr(r.key_offset, r.key_length); }
+  const WordTableBytes& bytes() const { return *bytes_; }
+
+ private:
+  const WordTableBytes* bytes_ = nullptr;
+};
+
+}  // namespace scrivly::segmenter
