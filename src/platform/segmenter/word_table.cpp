@@ -5,6 +5,28 @@
 #include "platform/segmenter/han.h"
 
 namespace scrivly::segmenter {
+namespace {
+
+template <class T>
+T load(const char* p) {
+  T value;
+  std::memcpy(&value, p, sizeof value);
+  return value;
+}
+
+// Whether the `size` bytes at `a` and `b` are equal: words are short, and two overlapping loads
+// from each side compare them without a call.
+bool same_bytes(const char* a, const char* b, std::size_t size) {
+  if (size >= 8 && size <= 16)
+    return load<std::uint64_t>(a) == load<std::uint64_t>(b) &&
+           load<std::uint64_t>(a + size - 8) == load<std::uint64_t>(b + size - 8);
+  if (size >= 4 && size < 8)
+    return load<std::uint32_t>(a) == load<std::uint32_t>(b) &&
+           load<std::uint32_t>(a + size - 4) == load<std::uint32_t>(b + size - 4);
+  return std::memcmp(a, b, size) == 0;
+}
+
+}  // namespace
 
 std::uint64_t word_hash(std::string_view key, std::uint64_t salt) {
   constexpr std::uint64_t kMul = 0x9E3779B97F4A7C15ull;
@@ -51,7 +73,7 @@ std::uint32_t WordTable::find(std::string_view key) const {
   if (static_cast<std::uint8_t>(at[offsetof(WordRecord, key_length)]) != key.size()) return kNoSlot;
   std::uint32_t offset = 0;
   std::memcpy(&offset, at + offsetof(WordRecord, key_offset), 4);
-  return std::memcmp(bytes_->keys.data() + offset, key.data(), key.size()) == 0 ? slot : kNoSlot;
+  return same_bytes(bytes_->keys.data() + offset, key.data(), key.size()) ? slot : kNoSlot;
 }
 
 }  // namespace scrivly::segmenter
