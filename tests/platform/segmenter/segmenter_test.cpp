@@ -135,5 +135,34 @@ TEST(SegmenterLookup, SingleCharactersAndTheirPrefixes) {
   EXPECT_EQ(joined(seg.cut("台中", false)), "台中/");
 }
 
+TEST(SegmenterBuiltIn, TheExtendedDictionaryAddsToTheDefaultOne) {
+  const Segmenter extended = default_segmenter(BuiltInWords::Extended);
+  EXPECT_FALSE(shared_default().lookup("朝辞白帝").has_value());
+  EXPECT_EQ(extended.lookup("朝辞白帝")->tag, "x");
+  EXPECT_EQ(extended.lookup("北京")->tag, "ns");
+  EXPECT_GT(extended.dictionary().total(), shared_default().dictionary().total());
+  EXPECT_GT(extended.dictionary().word_count(), shared_default().dictionary().word_count());
+}
+
+TEST(SegmenterBuiltIn, WordsSetLaterHideTheTablesOwn) {
+  Segmenter seg = default_segmenter();
+  const WordEntry beijing = *seg.lookup("北京");
+  const std::int64_t total = seg.dictionary().total();
+  seg.add_word("北京", beijing.freq + 5, "");
+  EXPECT_EQ(seg.lookup("北京"), (WordEntry{beijing.freq + 5, "ns"}));
+  EXPECT_EQ(seg.dictionary().total(), total + 5);
+  // A new word brings its prefixes; the prefixes the table holds keep their entries.
+  seg.add_word("来到北京清华", 1000000000, "x");
+  EXPECT_FALSE(seg.lookup("来到北京清").has_value());
+  EXPECT_EQ(seg.lookup("来到")->tag, shared_default().lookup("来到")->tag);
+  EXPECT_EQ(joined(seg.cut("我来到北京清华大学", false)), "我/来到北京清华/大学/");
+  seg.add_word("来", 0, "");
+  EXPECT_FALSE(seg.lookup("来").has_value());
+  // The tables themselves stay as they are.
+  EXPECT_EQ(shared_default().lookup("北京"), beijing);
+  EXPECT_TRUE(shared_default().lookup("来").has_value());
+  EXPECT_EQ(joined(shared_default().cut("我来到北京清华大学", false)), "我/来到/北京/清华大学/");
+}
+
 }  // namespace
 }  // namespace scrivly::segmenter
