@@ -14,7 +14,7 @@
 #include <string>
 #include <thread>
 
-#include "app/states/app_states.h"
+#include "app_base/states/app_states.h"
 #include "novel/network_novel.h"
 #include "pages/read_novel/network_read_novel.h"
 #include "platform/json/json.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/states/app_states.h"
+#include "app_base/states/app_states.h"
 #include "pages/read_novel/local_read_novel.h"
 #include "platform/ui/headless.h"
 

@@ -3,9 +3,10 @@
 #include <utility>
 #include <variant>
 
-#include "app/navigation/navigation.h"
-#include "app/navigation/paths.h"
-#include "app/states/app_states.h"
+#include "app_base/navigation/navigation.h"
+#include "app_base/navigation/paths.h"
+#include "app_base/states/app_states.h"
+#include "cache/history.h"
 
 namespace scrivly {
 
@@ -67,7 +68,6 @@ void handle_global_key(const term::Event& event, bool is_editing, ui::RouterHand
 ui::Element AppLayout(ui::Hooks& hooks) {
   ui::RouterHandle router = hooks.use_router();
   HistoryState history = hooks.use_context<HistoryState>();
-  ui::State<bool> editing = hooks.use_context<IsEditing>().flag;
   ui::ExitHandle exit = hooks.use_exit();
 
   // Acts once per start-up value: again only when the current entry carries a different one.
@@ -78,7 +78,7 @@ ui::Element AppLayout(ui::Hooks& hooks) {
     dispatched = std::move(command);
   }
 
-  use_keys(hooks, [editing] { return !editing.get(); }, global_keys(router, exit));
+  use_keys(hooks, true, global_keys(router, exit));
   return ui::outlet();
 }
 

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "app/cli/cli.h"
+#include "app_base/cli/cli.h"
 #include "cache/history.h"
 #include "hooks/use_keys.h"
 #include "platform/ui/ui.h"

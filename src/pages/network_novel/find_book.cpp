@@ -5,8 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/dialogs/warning_modal.h"
-#include "app/navigation/navigation.h"
+#include "app_base/dialogs/error_dialog.h"
+#include "app_base/dialogs/warning_modal.h"
+#include "app_base/navigation/navigation.h"
 #include "components/list_select/list_select.h"
 #include "components/search_input/search_input.h"
 #include "error/app_error.h"
@@ -15,8 +16,8 @@
 #include "hooks/use_theme.h"
 #include "pages/network_novel/book_row.h"
 #include "pages/network_novel/dialog_text.h"
-#include "pages/network_novel/editing_flag.h"
 #include "platform/runtime/task.h"
+#include "ruvesta/parser/book_source_parser.h"
 
 namespace scrivly {
 
@@ -85,7 +86,6 @@ rt::Awaitable<AppResult<Books>> load_book_list(BookListQuery query, ui::State<Li
 
 ui::Element FindBook(ui::Hooks& hooks, FindBookProps props) {
   const ThemeConfig theme = use_theme(hooks);
-  ui::State<bool> editing = use_editing_flag(hooks);
   ui::RouterHandle router = hooks.use_router();
   ui::State<std::string> keyword = hooks.use_state(std::string{});
   ui::State<std::uint32_t> page = hooks.use_state(std::uint32_t{1});
@@ -102,7 +102,7 @@ ui::Element FindBook(ui::Hooks& hooks, FindBookProps props) {
       hooks, [query = std::move(query), list_state] { return load_book_list(query, list_state); }, key);
 
   const bool active = props.is_active;
-  use_keys(hooks, [active, editing] { return active && !editing.get(); },
+  use_keys(hooks, active,
            KeyTable()
                .on({Key::named(term::KeyCode::Kind::Right), Key::ch('l')},
                    [page]() mutable { page.set(next_page(page.get())); })
@@ -144,9 +144,10 @@ ui::Element FindBook(ui::Hooks& hooks, FindBookProps props) {
                                                          std::make_shared<const ruvesta::BookSourceParser>(*parser_now)});
                    },
                .state = list_state,
-               .is_editing = !editing.get() && props.is_active,
-               .top_title = widgets::Line(find_book_top_title(props.category)),
-               .bottom_title = widgets::Line(find_book_bottom_title(page.get(), list_state.get().selected, count)),
+               .is_editing = props.is_active,
+               .top_title = widgets::Line(find_book_top_title(props.category)).aligned(widgets::Alignment::Center),
+               .bottom_title = widgets::Line(find_book_bottom_title(page.get(), list_state.get().selected, count))
+                                   .aligned(widgets::Alignment::Center),
                .empty_message = "暂无书籍，请切换频道，或者搜索",
                .loading = loaded.loading.get(),
                .loading_tip = keyword.get().empty() ? "加载中..." : "搜索中..."}));

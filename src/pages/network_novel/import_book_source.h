@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "app/states/app_states.h"
+#include "app_base/states/app_states.h"
 #include "platform/ui/element.h"
 #include "platform/ui/hooks.h"
 #include "ruvesta/book_source/book_source.h"

@@ -3,7 +3,8 @@
 #include <string>
 #include <utility>
 
-#include "app/navigation/paths.h"
+#include "app_base/navigation/paths.h"
+#include "cache/book_source_cache.h"
 #include "components/confirm_modal/confirm_modal.h"
 #include "components/list_select/list_select.h"
 #include "hooks/use_keys.h"

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/states/app_states.h"
+#include "app_base/states/app_states.h"
 #include "components/list_view/list_view_state.h"
 #include "platform/ui/element.h"
 #include "platform/ui/hooks.h"

@@ -8,7 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/states/app_states.h"
+#include "app_base/states/app_states.h"
+#include "cache/tts_config.h"
 #include "components/loading/loading.h"
 #include "hooks/use_keys.h"
 #include "hooks/use_theme.h"
@@ -16,6 +17,7 @@
 #include "novel/reading/content_scroll.h"
 #include "pages/read_novel/tts/read_aloud.h"
 #include "platform/runtime/time.h"
+#include "platform/ui/async_hooks.h"
 
 namespace scrivly {
 
@@ -97,7 +99,7 @@ ui::Element ReadContent(ui::Hooks& hooks, ReadContentProps props) {
   const double f = fraction.get();
   const std::size_t line = hooks.use_memo(std::pair(scroll_range, f), [&] { return content_scroll_line(f, scroll_range); });
 
-  hooks.use_future([clock] { return keep_clock(clock); });
+  ui::use_future(hooks, [clock] { return keep_clock(clock); });
 
   hooks.use_events([active = props.is_active, line = std::size_t{line}, scroll_range, fraction, tts_config,
                     prev = std::move(props.prev_chapter), next = std::move(props.next_chapter),

@@ -26,9 +26,10 @@
 #include <utility>
 #include <vector>
 
-#include "app/dialogs/shortcut_info.h"
-#include "app/dialogs/warning_modal.h"
-#include "app/states/app_states.h"
+#include "app_base/dialogs/shortcut_info.h"
+#include "app_base/dialogs/warning_modal.h"
+#include "app_base/states/app_states.h"
+#include "cache/history.h"
 #include "components/loading/loading.h"
 #include "error/app_error.h"
 #include "hooks/init_run.h"
@@ -39,6 +40,7 @@
 #include "novel/reading/reading_progress.h"
 #include "pages/read_novel/read_content.h"
 #include "pages/read_novel/select_chapter.h"
+#include "platform/ui/async_hooks.h"
 #include "platform/ui/ui.h"
 
 namespace scrivly {
@@ -167,7 +169,7 @@ ui::Element ReadNovel(ui::Hooks& hooks) {
   auto init = detail::use_init_cells<N, AppError>(hooks);
   const ReadNovelCells<N> cells{chapter_names, current_chapter, content, content_loading,
                                 line_percent, is_read_mode, init.value, init.error};
-  hooks.use_future([init, cells, state = route_state ? std::optional<RouteState>(*route_state) : std::nullopt]() mutable {
+  ui::use_future(hooks, [init, cells, state = route_state ? std::optional<RouteState>(*route_state) : std::nullopt]() mutable {
     return run_initialiser<N, AppError>(init, [cells, state = std::move(state)]() -> rt::Awaitable<AppResult<N>> {
       if (!state) return []() -> rt::Awaitable<AppResult<N>> { co_return err(AppError::general("没有小说")); }();
       return init_read_novel<N>(*state, cells);
@@ -185,7 +187,7 @@ ui::Element ReadNovel(ui::Hooks& hooks) {
   });
 
   const std::size_t current = current_chapter.get();
-  hooks.use_async_effect(ui::hash_of(current), [cells] { return load_current_chapter_content<N>(cells); });
+  ui::use_async_effect(hooks, ui::hash_of(current), [cells] { return load_current_chapter_content<N>(cells); });
 
   hooks.use_events([editing, is_read_mode, show_help, is_tts_mode](const term::Event& event) mutable {
     const term::KeyEvent* key = term::as_key(event);

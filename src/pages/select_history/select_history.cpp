@@ -4,10 +4,11 @@
 #include <utility>
 #include <vector>
 
-#include "app/dialogs/shortcut_info.h"
-#include "app/dialogs/warning_modal.h"
-#include "app/navigation/navigation.h"
-#include "app/navigation/paths.h"
+#include "app_base/dialogs/shortcut_info.h"
+#include "app_base/dialogs/warning_modal.h"
+#include "app_base/navigation/navigation.h"
+#include "app_base/navigation/paths.h"
+#include "cache/history.h"
 #include "components/confirm_modal/confirm_modal.h"
 #include "components/list_select/list_select.h"
 #include "hooks/use_keys.h"

@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/dialogs/shortcut_info.h"
+#include "app_base/dialogs/shortcut_info.h"
 #include "components/confirm_modal/confirm_modal.h"
 #include "components/list_select/list_select.h"
 #include "hooks/use_keys.h"
@@ -87,11 +87,9 @@ ui::Element ThemeSetting(ui::Hooks& hooks) {
   ui::State<std::optional<ThemeColorKind>> editing_color_kind = hooks.use_state(std::optional<ThemeColorKind>{});
   ui::State<bool> show_reset_confirm = hooks.use_state(false);
   ThemeState theme_state = hooks.use_context<ThemeState>();
-  const IsEditing* editing = hooks.use_optional_context<IsEditing>();
-  ui::State<bool> is_editing = editing ? editing->flag : ui::State<bool>::detached(false);
 
   auto picker_closed = [editing_color_kind] { return !editing_color_kind.get().has_value(); };
-  use_keys(hooks, [is_editing] { return !is_editing.get(); },
+  use_keys(hooks, true,
            KeyTable()
                .on({Key::named(Kind::Esc)},
                    [picker_closed, editing_color_kind]() mutable {

@@ -1,8 +1,6 @@
 #pragma once
 // Internals shared by the tree, its nodes and the hooks. Not for components.
 
-#include <asio/any_io_executor.hpp>
-
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -17,6 +15,8 @@
 #include "platform/ui/exit_handle.h"
 
 namespace scrivly::ui::detail {
+
+struct TreeExecutor;  // tree_executor.h
 
 struct ContextFrame {
   std::type_index type;
@@ -50,7 +50,7 @@ struct TreeCore {
   std::shared_ptr<FutureFailures> failures = std::make_shared<FutureFailures>();
   std::shared_ptr<ChangeSignal> signal = std::make_shared<ChangeSignal>();
   std::shared_ptr<ExitFlag> exit = std::make_shared<ExitFlag>();
-  asio::any_io_executor executor;
+  std::shared_ptr<TreeExecutor> executor;
   Size terminal_size;
   std::optional<CursorPosition> cursor;
   std::vector<ContextFrame> contexts;  // providers around the node being updated

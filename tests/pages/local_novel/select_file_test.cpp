@@ -6,8 +6,10 @@
 #include <optional>
 #include <string>
 
-#include "app/navigation/navigation.h"
+#include "app_base/navigation/navigation.h"
 #include "platform/ui/headless.h"
+#include "app_base/navigation/paths.h"
+#include "pages/read_novel/local_read_novel.h"
 #include "support/app_shell_harness.h"
 #include "support/temp_home.h"
 
@@ -36,7 +38,8 @@ class SelectFileTest : public ::testing::Test {
   // The page on `folder`, once `shown` is on the screen.
   void open(const std::string& folder, const std::string& shown = "甲.txt") {
     History history;
-    term_.emplace([this, history = std::move(history)] { return ui::component<TestShell>({.probe = &probe_, .history = &history}); },
+    term_.emplace([this, history = std::move(history)] { return ui::component<TestShell>({.probe = &probe_,
+        .pages = ui::routes(testing::page_route<SelectFile>(paths::kSelectFile), testing::page_route<ReadLocalNovel>(paths::kLocalNovel)), .history = &history}); },
                   80, 24);
     navigate_with_path(probe_.router, "/select-file", folder);
     ASSERT_TRUE(term_->run_until([this, shown] { return term_->text().find(shown) != std::string::npos; }))

@@ -6,10 +6,10 @@
 #include <optional>
 #include <string>
 
-#include "app/shell/routes.h"
 #include "pages/network_novel/import_book_source.h"
 #include "platform/ui/headless.h"
 #include "ruvesta/support/book_site_sources.h"
+#include "network_pages.h"
 #include "support/app_shell_harness.h"
 #include "support/temp_home.h"
 
@@ -29,7 +29,8 @@ ruvesta::BookSource source_named(const std::string& name, const std::string& url
 class BookSourceManagerTest : public ::testing::Test {
  protected:
   void open(std::optional<std::vector<ruvesta::BookSource>> saved) {
-    term_.emplace([this] { return ui::component<TestShell>({.probe = &probe_}); }, 100, 30);
+    term_.emplace([this] { return ui::component<TestShell>({.probe = &probe_,
+        .pages = testing::network_pages()}); }, 100, 30);
     term_->settle();
     if (saved) {
       BookSourceCache cache;

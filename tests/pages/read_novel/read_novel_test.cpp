@@ -6,9 +6,10 @@
 #include <optional>
 #include <string>
 
-#include "app/navigation/navigation.h"
+#include "app_base/navigation/navigation.h"
 #include "cache/local_novel_cache.h"
 #include "platform/ui/headless.h"
+#include "app_base/navigation/paths.h"
 #include "support/app_shell_harness.h"
 #include "support/temp_home.h"
 
@@ -38,7 +39,8 @@ class ReadNovelTest : public ::testing::Test {
   // which the page shows once the novel is built.
   void open(const std::string& shown = "─第1章 长─") {
     History history;
-    term_.emplace([this, history = std::move(history)] { return ui::component<TestShell>({.probe = &probe_, .history = &history}); },
+    term_.emplace([this, history = std::move(history)] { return ui::component<TestShell>({.probe = &probe_,
+        .pages = ui::routes(testing::page_route<ReadLocalNovel>(paths::kLocalNovel)), .history = &history}); },
                   60, 12);
     navigate_with_path(probe_.router, "/local-novel", novel_.string());
     ASSERT_TRUE(term_->run_until([this, shown] { return screen().find(shown) != std::string::npos; })) << screen();

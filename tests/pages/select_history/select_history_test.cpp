@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "app/navigation/book_detail_state.h"
+#include "app_base/navigation/book_detail_state.h"
 #include "pages/select_history/history_row.h"
 #include "platform/ui/headless.h"
+#include "app_base/navigation/paths.h"
 #include "support/app_shell_harness.h"
 #include "support/file_text.h"
 #include "support/screen.h"
@@ -52,7 +53,8 @@ class SelectHistoryTest : public ::testing::Test {
       ASSERT_TRUE(save_history(*on_disk));
     }
     in_memory_ = in_memory.clone_for_display();
-    term_.emplace([this] { return ui::component<TestShell>({.probe = &probe_, .history = &in_memory_}); }, 60, 18);
+    term_.emplace([this] { return ui::component<TestShell>({.probe = &probe_,
+        .pages = ui::routes(testing::page_route<SelectHistory>(paths::kSelectHistory), testing::stub_route(paths::kLocalNovel), testing::stub_route(paths::kBookDetail)), .history = &in_memory_}); }, 60, 18);
     probe_.router.push("/select-history");
     term_->settle();
   }
@@ -214,6 +216,28 @@ TEST_F(SelectHistoryTest, StoredControlCharactersAreNotSentToTheTerminal) {
   EXPECT_EQ(text.find('\x1b'), std::string::npos);
   EXPECT_EQ(text.find('\x07'), std::string::npos);
   EXPECT_NE(text.find("章    一"), std::string::npos);
+}
+
+TEST_F(SelectHistoryTest, ControlCharactersAreReplacedOnTheTerminalAndKeptInTheFile) {
+  const std::string title = "\x1b[31m红\xc2\x9b书";  // ESC and the C1 CSI
+  History h;
+  h.histories.push_back({"/other", LocalHistoryItem{"第一章", utc(0), 0, "别的书"}});
+  h.histories.push_back({"/x", LocalHistoryItem{"第\x1b[2J二章", utc(0), 0, title}});
+  open(&h, History{});
+  EXPECT_NE(screen().find("\xEF\xBF\xBD[31m红\xEF\xBF\xBD书"), std::string::npos) << screen();
+  EXPECT_EQ(screen().find('\x1b'), std::string::npos);
+  EXPECT_EQ(screen().find("\xc2\x9b"), std::string::npos);
+  // Deleting the other entry writes the file again: the remaining one is as it came.
+  keys({Code::Char('d'), Code::Right(), Code::Enter()});
+  ASSERT_EQ(entries_in_file(), 1u);
+  const std::string file = testing::file_text(home_.data() / "history.json");
+  EXPECT_NE(file.find("\\u001b[31m红"), std::string::npos) << file;
+  EXPECT_EQ(file.find("\xEF\xBF\xBD"), std::string::npos) << file;
+  AppResult<History> loaded = load_history();
+  ASSERT_TRUE(loaded);
+  const auto& item = std::get<LocalHistoryItem>(loaded->histories.front().second);
+  EXPECT_EQ(item.title, title);
+  EXPECT_EQ(item.current_chapter, "第\x1b[2J二章");
 }
 
 TEST(HistoryRow, ShowsTheTimeInTheLocalZone) {

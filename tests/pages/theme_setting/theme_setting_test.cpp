@@ -6,6 +6,7 @@
 
 #include "pages/theme_setting/select_color.h"
 #include "platform/ui/headless.h"
+#include "app_base/navigation/paths.h"
 #include "support/app_shell_harness.h"
 #include "support/file_text.h"
 #include "support/screen.h"
@@ -23,7 +24,8 @@ using widgets::Style;
 
 class ThemeSettingTest : public ::testing::Test {
  protected:
-  ThemeSettingTest() : term_([this] { return ui::component<testing::TestShell>({.probe = &probe_}); }, 60, 24) {
+  ThemeSettingTest() : term_([this] { return ui::component<testing::TestShell>({.probe = &probe_,
+      .pages = ui::routes(testing::page_route<ThemeSetting>(paths::kThemeSetting))}); }, 60, 24) {
     probe_.router.push("/theme-setting");
     term_.settle();
   }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/fullscreen/run.h"
+#include "platform/ui/async_hooks.h"
 #include "platform/ui/ui.h"
 
 namespace {
@@ -24,7 +25,7 @@ rt::Awaitable<void> fail_soon() {
 }
 
 ui::Element FailingFuture(ui::Hooks& hooks) {
-  hooks.use_future([] { return fail_soon(); });
+  ui::use_future(hooks, [] { return fail_soon(); });
   return {};
 }
 

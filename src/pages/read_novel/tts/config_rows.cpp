@@ -5,7 +5,8 @@
 #include <cmath>
 #include <utility>
 
-#include "app/states/app_states.h"
+#include "app_base/states/app_states.h"
+#include "cache/tts_config.h"
 #include "hooks/use_keys.h"
 #include "pages/read_novel/tts/setting_panel.h"
 

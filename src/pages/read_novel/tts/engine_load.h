@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "app/states/app_states.h"
+#include "app_base/states/app_states.h"
 #include "vocalith/engine/tts_engine.h"
 
 namespace scrivly {

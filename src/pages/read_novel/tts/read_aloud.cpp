@@ -7,7 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/states/app_states.h"
+#include "app_base/states/app_states.h"
+#include "cache/tts_config.h"
 #include "platform/audio/sink.h"
 #include "platform/runtime/task.h"
 #include "vocalith/chapter/tts_chapter.h"

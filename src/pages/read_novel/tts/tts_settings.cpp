@@ -5,14 +5,15 @@
 #include <system_error>
 #include <utility>
 
-#include "app/states/app_states.h"
+#include "app_base/states/app_states.h"
 #include "hooks/use_keys.h"
 #include "hooks/use_theme.h"
 #include "pages/read_novel/tts/config_rows.h"
+#include "pages/read_novel/tts/engine_load.h"
 #include "pages/read_novel/tts/model_download_item.h"
 #include "pages/read_novel/tts/setting_panel.h"
 #include "pages/read_novel/tts/voice_select.h"
-#include "pages/read_novel/tts/engine_load.h"
+#include "platform/ui/async_hooks.h"
 #include "vocalith/model/model_downloader.h"
 
 namespace scrivly {
@@ -39,7 +40,7 @@ void use_engine_load(ui::Hooks& hooks, const std::optional<TtsError>& folder_err
   const bool model_present = file_exists(model_path);
   const bool voices_present = file_exists(voices_path);
   const bool engine_empty = !engine.get().engine;
-  hooks.use_async_effect(ui::hash_of(model_present, voices_present, engine_empty),
+  ui::use_async_effect(hooks, ui::hash_of(model_present, voices_present, engine_empty),
                          [model_path, voices_path, engine] { return load_tts_engine(model_path, voices_path, engine); });
 }
 

@@ -1,4 +1,4 @@
-#include "app/dialogs/shortcut_info.h"
+#include "app_base/dialogs/shortcut_info.h"
 
 #include "hooks/use_theme.h"
 

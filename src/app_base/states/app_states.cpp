@@ -1,7 +1,11 @@
-#include "app/states/app_states.h"
+#include "app_base/states/app_states.h"
 
 #include <utility>
 
+#include "cache/book_source_cache.h"
+#include "cache/history.h"
+#include "cache/tts_config.h"
+#include "hooks/use_text_entry.h"
 #include "platform/ui/component.h"
 
 namespace scrivly {

@@ -1,8 +1,8 @@
-#include "app/navigation/navigation.h"
+#include "app_base/navigation/navigation.h"
 
 #include <utility>
 
-#include "app/navigation/paths.h"
+#include "app_base/navigation/paths.h"
 
 namespace scrivly {
 

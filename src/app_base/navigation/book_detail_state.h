@@ -6,9 +6,12 @@
 #include <variant>
 
 #include "ruvesta/book/book_list_item.h"
-#include "ruvesta/parser/book_source_parser.h"
 
 namespace scrivly {
+
+namespace ruvesta {
+class BookSourceParser;  // ruvesta/parser/book_source_parser.h
+}  // namespace ruvesta
 
 namespace book_detail {
 // A book chosen in a list, with a copy of the list page's engine object.

@@ -1,19 +1,21 @@
 #pragma once
 // The application-wide states that App creates and publishes to every page. A page finds each by
-// its type: hooks.use_context<HistoryState>().
+// its type: hooks.use_context<HistoryState>(). The state files' types are only declared here: a
+// file that reads a state includes its header (cache/history.h, ...).
 
 #include <optional>
 
-#include "app/states/tts_engine_slot.h"
-#include "cache/book_source_cache.h"
-#include "cache/history.h"
-#include "cache/tts_config.h"
+#include "app_base/states/tts_engine_slot.h"
 #include "hooks/use_text_entry.h"
 #include "hooks/use_theme.h"
 #include "platform/ui/element.h"
 #include "platform/ui/state.h"
 
 namespace scrivly {
+
+class History;          // cache/history.h
+class BookSourceCache;  // cache/book_source_cache.h
+class TTSConfig;        // cache/tts_config.h
 
 using HistoryState = ui::State<std::optional<History>>;
 using BookSourceCacheState = ui::State<std::optional<BookSourceCache>>;

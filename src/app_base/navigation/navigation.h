@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/navigation/book_detail_state.h"
+#include "app_base/navigation/book_detail_state.h"
 #include "platform/ui/router.h"
 
 namespace scrivly {

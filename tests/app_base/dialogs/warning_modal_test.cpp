@@ -1,4 +1,4 @@
-#include "app/dialogs/warning_modal.h"
+#include "app_base/dialogs/warning_modal.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/cli/cli.h"
+#include "app_base/cli/cli.h"
 
 #include <gtest/gtest.h>
 
