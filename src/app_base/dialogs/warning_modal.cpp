@@ -34,7 +34,7 @@ KeyTable warning_keys(bool is_error, ui::Handler<void()> on_close, ui::ExitHandl
 
 ui::Element WarningModal(ui::Hooks& hooks, WarningModalProps props) {
   const ThemeConfig theme = use_theme(hooks);
-  use_keys(hooks, true, warning_keys(props.is_error, std::move(props.on_close), hooks.use_exit()));
+  use_keys(hooks, true, warning_keys(props.is_error, std::move(props.on_close), hooks.use_exit()), WhileTyping::Act);
 
   const DialogKind kind = dialog_kind(props.is_error, theme);
   ui::Element message = ui::text({.text = widgets::Text::raw(props.message),

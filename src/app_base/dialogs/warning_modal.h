@@ -2,8 +2,9 @@
 // WarningModal: the dialog in which a page shows an error ("错误", left with q) or a warning
 // ("警告", left with Esc), over the dimmed page.
 //
-// Keys (presses only, whether or not the dialog is open): on a warning Esc runs on_close; on
-// an error lower-case q runs on_close, or asks the program to exit when on_close is the default.
+// Keys (presses only, whether or not the dialog is open, also while an input is typed into): on
+// a warning Esc runs on_close; on an error lower-case q runs on_close, or asks the program to
+// exit when on_close is the default.
 
 #include <string>
 

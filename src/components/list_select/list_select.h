@@ -40,6 +40,10 @@ struct ListSelectProps {
 
 // The movement keys of the list components, then `extra` bindings (Enter, Space).
 KeyTable list_movement_keys(ui::State<ListViewState> state, KeyTable extra);
+// ListSelect's keys: the movement keys, then Enter running `on_enter`.
+KeyTable list_select_keys(ui::State<ListViewState> state, ui::MoveFunction<void()> on_enter);
+// The help pairs of ListSelect's keys, for the page's help panel.
+KeyShortcutInfo list_select_shortcuts();
 
 // The item at the selection, when the selection names one.
 std::optional<std::size_t> selected_item(const ui::State<ListViewState>& state, std::size_t item_count);
@@ -51,12 +55,10 @@ ui::Element ListSelect(ui::Hooks& hooks, ListSelectProps<T> props) {
       hooks.use_state_with([&] { return ListViewState{.selected = props.initial_selected}; });
   ui::State<ListViewState> state = props.state ? props.state : own;
   const std::size_t count = props.items.size();
-  KeyTable enter;
-  enter.on({Key::named(term::KeyCode::Kind::Enter)},
-           [items = std::move(props.items), on_select = std::move(props.on_select), state] {
+  use_keys(hooks, props.is_editing,
+           list_select_keys(state, [items = std::move(props.items), on_select = std::move(props.on_select), state] {
              if (auto i = selected_item(state, items.size())) on_select(items[*i]);
-           });
-  use_keys(hooks, props.is_editing, list_movement_keys(state, std::move(enter)));
+           }));
   return list_frame(theme, list_frame_props(props, count, state));
 }
 

@@ -6,8 +6,8 @@
 //   Enter   on_submit(text); true ends typing (emptying the text with clear_on_submit), false
 //           keeps typing; without on_submit nothing happens
 //   Esc     ends typing (emptying the text with clear_on_escape)
-//   others  the editing keys of apply_edit_key, then `validate` runs on the text (after every
-//           key, whether it changed anything or not)
+//   others  the editing keys of apply_edit_key; on_change(text) when the key changed the text,
+//           then `validate` runs on the text (after every key, whether it changed anything or not)
 // The check's verdict colours the border and its message stands in the top edge while typing.
 // The flag is lowered when the input stops being active or is removed while typing.
 //
@@ -29,6 +29,7 @@ struct SearchInputProps {
   std::string placeholder{};
   ui::Handler<Validation(std::string)> validate{};  // default: no check
   ui::Handler<bool(std::string)> on_submit{};       // default: Enter does nothing
+  ui::Handler<void(std::string)> on_change{};       // the text after a key that changed it
   ui::Handler<void()> on_clear{};                   // after the input emptied itself
   bool clear_on_submit = false;
   bool clear_on_escape = false;

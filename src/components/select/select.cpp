@@ -43,4 +43,20 @@ ui::Element select_box(const ThemeConfig& theme, std::vector<widgets::ListItem> 
                      .children = ui::elements(std::move(content))});
 }
 
+KeyTable select_keys(ui::State<widgets::ListState> state, std::size_t count, ui::MoveFunction<void()> on_enter) {
+  using Kind = term::KeyCode::Kind;
+  return KeyTable()
+      .on({Key::named(Kind::Down), Key::ch('j')}, "选择下一个", "J / ▼",
+          [state, count]() mutable {
+            state.write([&](widgets::ListState& s) { s.selected = select_row_below(s.selected, count); });
+          })
+      .on({Key::named(Kind::Up), Key::ch('k')}, "选择上一个", "K / ▲",
+          [state, count]() mutable {
+            state.write([&](widgets::ListState& s) { s.selected = select_row_above(s.selected, count); });
+          })
+      .on({Key::named(Kind::Enter)}, "确认选择", "Enter", std::move(on_enter));
+}
+
+KeyShortcutInfo select_shortcuts() { return select_keys({}, 0, {}).shortcuts(); }
+
 }  // namespace scrivly

@@ -44,6 +44,11 @@ widgets::Line select_row_line(const widgets::Color& color);
 std::optional<std::size_t> select_row_above(std::optional<std::size_t> selected, std::size_t count);
 std::optional<std::size_t> select_row_below(std::optional<std::size_t> selected, std::size_t count);
 
+// The list's keys over `count` rows in `state`; Enter runs `on_enter`.
+KeyTable select_keys(ui::State<widgets::ListState> state, std::size_t count, ui::MoveFunction<void()> on_enter);
+// The help pairs of those keys, for the page's help panel.
+KeyShortcutInfo select_shortcuts();
+
 // The frame with the rows (or the empty message) inside.
 ui::Element select_box(const ThemeConfig& theme, std::vector<widgets::ListItem> rows, ui::State<widgets::ListState> state,
                        std::optional<std::string> highlight_symbol, std::string empty_message,
@@ -51,7 +56,6 @@ ui::Element select_box(const ThemeConfig& theme, std::vector<widgets::ListItem> 
 
 template <class T>
 ui::Element Select(ui::Hooks& hooks, SelectProps<T> props) {
-  using Kind = term::KeyCode::Kind;
   ui::State<widgets::ListState> own = hooks.use_state(widgets::ListState{});
   ui::State<widgets::ListState> state = props.state ? props.state : own;
   hooks.use_effect(props.selected_index, [&] {
@@ -64,19 +68,10 @@ ui::Element Select(ui::Hooks& hooks, SelectProps<T> props) {
   rows.reserve(count);
   for (const T& item : props.items) rows.emplace_back(select_row_line(item));
   use_keys(hooks, props.is_editing,
-           KeyTable()
-               .on({Key::named(Kind::Enter)},
-                   [items = std::move(props.items), on_select = std::move(props.on_select), state] {
-                     std::optional<std::size_t> selected = state.get().selected;
-                     if (selected && *selected < items.size()) on_select(items[*selected]);
-                   })
-               .on({Key::named(Kind::Up), Key::ch('k')},
-                   [state, count]() mutable {
-                     state.write([&](widgets::ListState& s) { s.selected = select_row_above(s.selected, count); });
-                   })
-               .on({Key::named(Kind::Down), Key::ch('j')}, [state, count]() mutable {
-                 state.write([&](widgets::ListState& s) { s.selected = select_row_below(s.selected, count); });
-               }));
+           select_keys(state, count, [items = std::move(props.items), on_select = std::move(props.on_select), state] {
+             std::optional<std::size_t> selected = state.get().selected;
+             if (selected && *selected < items.size()) on_select(items[*selected]);
+           }));
   return select_box(theme, std::move(rows), state, std::move(props.highlight_symbol), std::move(props.empty_message),
                     std::move(props.top_title), std::move(props.bottom_title));
 }

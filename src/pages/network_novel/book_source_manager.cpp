@@ -1,9 +1,9 @@
 #include "pages/network_novel/book_source_manager.h"
 
-#include "app/dialogs/shortcut_info.h"
-#include "app/states/app_states.h"
+#include "app_base/dialogs/shortcut_info.h"
+#include "app_base/states/app_states.h"
+#include "cache/book_source_cache.h"
 #include "hooks/use_keys.h"
-#include "pages/network_novel/editing_flag.h"
 #include "pages/network_novel/import_book_source.h"
 #include "pages/network_novel/select_book_source.h"
 
@@ -29,12 +29,11 @@ constexpr std::uint64_t kImportModeKey = 2;
 
 ui::Element BookSourceManager(ui::Hooks& hooks) {
   BookSourceCacheState cache = hooks.use_context<BookSourceCacheState>();
-  ui::State<bool> editing = use_editing_flag(hooks);
   ui::State<bool> select_mode = hooks.use_state_with([&] {
     return cache.read([](const std::optional<BookSourceCache>& c) { return c && !c->book_sources.empty(); });
   });
   ui::State<bool> show_help = hooks.use_state(false);
-  use_keys(hooks, [editing] { return !editing.get(); },
+  use_keys(hooks, true,
            KeyTable()
                .on({Key::ch('i'), Key::ch('I')}, [show_help]() mutable { show_help.set(!show_help.get()); })
                .on({Key::named(term::KeyCode::Kind::Tab)},

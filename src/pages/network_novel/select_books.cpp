@@ -4,14 +4,14 @@
 #include <utility>
 #include <vector>
 
-#include "app/dialogs/shortcut_info.h"
-#include "app/dialogs/warning_modal.h"
+#include "app_base/dialogs/error_dialog.h"
+#include "app_base/dialogs/shortcut_info.h"
+#include "app_base/dialogs/warning_modal.h"
 #include "components/select/select.h"
 #include "error/app_error.h"
 #include "hooks/use_init_state.h"
 #include "hooks/use_keys.h"
 #include "pages/network_novel/dialog_text.h"
-#include "pages/network_novel/editing_flag.h"
 #include "pages/network_novel/find_book.h"
 #include "platform/ui/modal.h"
 
@@ -57,7 +57,6 @@ rt::Awaitable<AppResult<Unit>> load_explore_items(std::shared_ptr<const ruvesta:
 
 ui::Element SelectBooks(ui::Hooks& hooks) {
   std::shared_ptr<const ruvesta::BookSource> route_source = hooks.use_route_state<ruvesta::BookSource>();
-  ui::State<bool> editing = use_editing_flag(hooks);
   ui::State<bool> show_help = hooks.use_state(false);
   ui::State<bool> show_category_popup = hooks.use_state(false);
   CategoryStates states{hooks.use_state(Categories{}), hooks.use_state(std::optional<ruvesta::ExploreItem>{}),
@@ -65,7 +64,7 @@ ui::Element SelectBooks(ui::Hooks& hooks) {
                         hooks.use_state(std::optional<ruvesta::BookSourceParser>{})};
   auto loaded = use_init_state(hooks, [route_source, states] { return load_explore_items(route_source, states); });
 
-  use_keys(hooks, [editing] { return !editing.get(); },
+  use_keys(hooks, true,
            KeyTable()
                .on({Key::ch('i'), Key::ch('I')}, [show_help]() mutable { show_help.set(!show_help.get()); })
                .on({Key::named(term::KeyCode::Kind::Tab)},

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <utility>
 
-#include "app/states/app_states.h"
+#include "app_base/states/app_states.h"
 #include "components/search_input/search_input.h"
 #include "components/select/select.h"
 #include "novel/reading/chapter_search.h"
@@ -30,8 +30,6 @@ std::vector<ChapterRow> chapter_rows(const std::vector<ChapterName>& chapters, c
 
 ui::Element SelectChapter(ui::Hooks& hooks, SelectChapterProps props) {
   ui::State<std::string> search_text = hooks.use_state(std::string{});
-  const IsEditing* editing_flag = hooks.use_optional_context<IsEditing>();
-  const bool editing = editing_flag && editing_flag->flag.get();
   ui::State<widgets::ListState> list_state = hooks.use_state(widgets::ListState{});
   const std::string applied = search_text.get();
   const SharedChapterNames chapters = props.chapter_names ? props.chapter_names : std::make_shared<const std::vector<ChapterName>>();
@@ -60,7 +58,7 @@ ui::Element SelectChapter(ui::Hooks& hooks, SelectChapterProps props) {
                .bottom_title = widgets::Line(chapter_list_counter(list_state.get().selected, shown.size())),
                .on_select = [on_select = std::move(props.on_select)](ChapterRow row) { on_select(row.chapter.second); },
                .state = list_state,
-               .is_editing = !editing && props.is_active})));
+               .is_editing = props.is_active})));
 }
 
 }  // namespace scrivly
