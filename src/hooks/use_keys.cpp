@@ -111,8 +111,11 @@ KeyShortcutInfo use_keys(ui::Hooks& hooks, KeysActive active, KeyTable table, Wh
   ui::State<bool> typing;  // null: the table acts while typing, or there is no flag
   if (while_typing == WhileTyping::StandAside)
     if (const IsEditing* editing = hooks.use_optional_context<IsEditing>()) typing = editing->flag;
-  hooks.use_events([active = std::move(active), table = std::move(table), typing](const term::Event& event) {
-    if (!term::as_key(event) || (typing && typing.get()) || !active()) return;
+  // Typing at the render as well as now: the key that ends typing (Enter in an input) is still
+  // the input's, not the page's.
+  const bool typing_at_render = typing && typing.get();
+  hooks.use_events([active = std::move(active), table = std::move(table), typing, typing_at_render](const term::Event& event) {
+    if (!term::as_key(event) || typing_at_render || (typing && typing.get()) || !active()) return;
     table.dispatch(event);
   });
   return help;

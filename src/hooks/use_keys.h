@@ -17,8 +17,8 @@
 // `active` is either a bool taken at the render or a predicate asked at each press (use the
 // predicate when an earlier key of the same burst may change it, such as a help panel's flag).
 //
-// While a text input holds the keyboard (the IsEditing flag is raised) a table stands aside, so
-// typed letters never run page actions; a table that must act while typing (the input's own, a
+// While a text input holds the keyboard (the IsEditing flag is raised, at the render or at the
+// press) a table stands aside, so typed letters never run page actions; a table that must act while typing (the input's own, a
 // dialog that stays registered) passes WhileTyping::Act.
 //
 // One component binds a key once: a key in two of its bindings, in one table or in two tables of

@@ -228,7 +228,7 @@ TEST_F(SelectHistoryTest, ControlCharactersAreReplacedOnTheTerminalAndKeptInTheF
   EXPECT_EQ(screen().find('\x1b'), std::string::npos);
   EXPECT_EQ(screen().find("\xc2\x9b"), std::string::npos);
   // Deleting the other entry writes the file again: the remaining one is as it came.
-  keys({Code::Char('d'), Code::Right(), Code::Enter()});
+  keys({Code::Char('j'), Code::Char('d'), Code::Right(), Code::Enter()});
   ASSERT_EQ(entries_in_file(), 1u);
   const std::string file = testing::file_text(home_.data() / "history.json");
   EXPECT_NE(file.find("\\u001b[31m红"), std::string::npos) << file;
