@@ -127,9 +127,11 @@ TEST_F(UseKeysTest, PageKeysStandAsideWhileAnInputTypesUnlessTheyOptIn) {
   term.press_char('c');
   term.press_char('q');
   typing.set(true);
+  term.draw();
   term.press_char('c');
   term.press_char('q');
   typing.set(false);
+  term.draw();
   term.press_char('c');
   EXPECT_EQ(log, (std::vector<std::string>{"page c", "dialog q", "dialog q", "page c"}));
 }
