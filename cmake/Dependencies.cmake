@@ -46,6 +46,14 @@ find_package(nlohmann_json 3.11 QUIET)
 if(NOT nlohmann_json_FOUND)
   scrivly_missing("nlohmann::json" nlohmann-json3-dev)
 endif()
+# Homebrew keeps OpenSSL out of its shared prefix (macOS has no headers of its own).
+if(APPLE AND NOT OPENSSL_ROOT_DIR)
+  execute_process(COMMAND brew --prefix openssl@3 OUTPUT_VARIABLE scrivly_openssl_prefix
+                  OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE scrivly_brew_failed ERROR_QUIET)
+  if(scrivly_brew_failed EQUAL 0)
+    set(OPENSSL_ROOT_DIR "${scrivly_openssl_prefix}")
+  endif()
+endif()
 find_package(OpenSSL QUIET)
 if(NOT OpenSSL_FOUND)
   scrivly_missing("OpenSSL" libssl-dev)
@@ -75,7 +83,8 @@ endif()
 
 # Pieces Debian 12 lacks, fetched into the build folder by scripts/third-party (scripts/setup runs
 # it; configuring runs it too when they are missing): ONNX Runtime's C API headers and miniaudio's
-# header from Debian trixie, and ONNX Runtime's shared library from npm, beside the add-on.
+# header from Debian trixie, and ONNX Runtime's shared library from npm, beside the add-on; on
+# macOS also the Debian packages the speech front end's data comes from.
 set(SCRIVLY_THIRD_PARTY_DIR "${CMAKE_BINARY_DIR}/third-party")
 if(APPLE)
   set(SCRIVLY_ORT_LIBRARY_NAME "libonnxruntime.1.22.0.dylib")
@@ -86,17 +95,25 @@ set(SCRIVLY_ORT_INCLUDE_DIR "${SCRIVLY_THIRD_PARTY_DIR}/ort/usr/include/onnxrunt
 set(SCRIVLY_ORT_LIBRARY "${CMAKE_BINARY_DIR}/${SCRIVLY_ORT_LIBRARY_NAME}")
 set(SCRIVLY_MINIAUDIO_INCLUDE_DIR "${SCRIVLY_THIRD_PARTY_DIR}/miniaudio/usr/include")
 if(NOT EXISTS "${SCRIVLY_ORT_INCLUDE_DIR}/onnxruntime_c_api.h" OR NOT EXISTS "${SCRIVLY_ORT_LIBRARY}"
-   OR NOT EXISTS "${SCRIVLY_MINIAUDIO_INCLUDE_DIR}/miniaudio.h")
+   OR NOT EXISTS "${SCRIVLY_MINIAUDIO_INCLUDE_DIR}/miniaudio.h"
+   OR (APPLE AND NOT EXISTS "${SCRIVLY_THIRD_PARTY_DIR}/jieba"))
   execute_process(COMMAND "${CMAKE_SOURCE_DIR}/scripts/third-party" "${CMAKE_BINARY_DIR}" RESULT_VARIABLE fetched)
   if(NOT fetched EQUAL 0)
     message(FATAL_ERROR "ONNX Runtime or miniaudio could not be fetched: run scripts/third-party ${CMAKE_BINARY_DIR}")
   endif()
 endif()
 
+# The library is found beside what links it: by its bare name on Linux (the add-on's $ORIGIN),
+# through @rpath on macOS (the add-on's @loader_path, the build folder for test programs).
+if(APPLE)
+  set(SCRIVLY_ORT_SONAME "@rpath/${SCRIVLY_ORT_LIBRARY_NAME}")
+else()
+  set(SCRIVLY_ORT_SONAME "${SCRIVLY_ORT_LIBRARY_NAME}")
+endif()
 add_library(scrivly_onnxruntime SHARED IMPORTED GLOBAL)
 set_target_properties(scrivly_onnxruntime PROPERTIES
   IMPORTED_LOCATION "${SCRIVLY_ORT_LIBRARY}"
-  IMPORTED_SONAME "${SCRIVLY_ORT_LIBRARY_NAME}"
+  IMPORTED_SONAME "${SCRIVLY_ORT_SONAME}"
   INTERFACE_INCLUDE_DIRECTORIES "${SCRIVLY_ORT_INCLUDE_DIR}")
 add_library(scrivly::onnxruntime ALIAS scrivly_onnxruntime)
 

@@ -1,7 +1,8 @@
 // Rule evaluation on page sizes met in practice: a large table of contents, a long chapter, a
 // large JSON answer. Each case runs in a child process so that its peak memory is its own.
 // The list cases with per-item rules stand beside the same extraction made directly with the
-// same libraries (parse, select, read), the floor the rule path is measured against.
+// same libraries (parse, select, read), the floor the rule path is measured against; the JSON
+// answer is also read by Node's JSON.parse with a map over the list, in a node child process.
 //
 //   bench_rules [repeats]     (default 5)
 
@@ -10,6 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -77,6 +80,8 @@ struct Case {
   std::function<std::size_t(AnalyzerManager&, const std::string&)> evaluate;
   // The same extraction made directly, timed beside it in the same process; may be empty.
   std::function<std::size_t(const std::string&)> direct = {};
+  // The best processor time of the same work in node, printed beside it; negative: none.
+  double node_cpu_ms = -1;
 };
 
 std::size_t list_with_items(AnalyzerManager& m, const std::string& page, const std::string& list_rule,
@@ -128,6 +133,27 @@ std::size_t json_direct(const std::string& text) {
   return filled;
 }
 
+// The best processor time of JSON.parse over the whole text and a map to each record's name
+// and url, in node (repeats after one warm-up); negative when node does not run.
+double node_json_cpu_ms(const std::string& text, int repeats) {
+  const std::filesystem::path file = std::filesystem::temp_directory_path() / ("bench-rules-" + std::to_string(getpid()) + ".json");
+  std::ofstream(file, std::ios::binary) << text;
+  const std::string script =
+      "const t=require('fs').readFileSync(process.argv[1],'utf8');let best=Infinity;"
+      "for(let i=0;i<=+process.argv[2];i++){const s=process.cpuUsage();"
+      "const r=JSON.parse(t).data.list.map(x=>[x.name,x.url]);let f=0;for(const [a,b] of r)if(a&&b)f++;"
+      "const e=process.cpuUsage(s);if(i>0)best=Math.min(best,(e.user+e.system)/1000);"
+      "if(f!==r.length)process.exit(1);}console.log(best)";
+  const std::string command = "node -e \"" + script + "\" '" + file.string() + "' " + std::to_string(repeats);
+  double best = -1;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    if (std::fscanf(pipe, "%lf", &best) != 1) best = -1;
+    if (pclose(pipe) != 0) best = -1;
+  }
+  std::filesystem::remove(file);
+  return best;
+}
+
 template <class F>
 double milliseconds(F&& f) {
   const auto start = std::chrono::steady_clock::now();
@@ -169,6 +195,7 @@ void run_case(const Case& c, int repeats) {
     std::printf("%-44s input %6.2f MB  result %6zu  %8.2f ms/eval (best %7.2f, cpu %7.2f)", c.name.c_str(),
                 input.size() / 1e6, items, total / repeats, best, cpu_best);
     if (c.direct) std::printf("  direct cpu %7.2f ms  ratio %4.2f", direct_cpu_best, cpu_best / direct_cpu_best);
+    if (c.node_cpu_ms > 0) std::printf("  node cpu %7.2f ms  ratio %4.2f", c.node_cpu_ms, cpu_best / c.node_cpu_ms);
     std::printf("  rss before eval %6.1f MB", bench::max_rss_kib(before) / 1024.0);
   });
   std::printf("  peak %6.1f MB%s\n", run.peak_mb, run.ok ? "" : "  (FAILED)");
@@ -209,7 +236,8 @@ int main(int argc, char** argv) {
        [](AnalyzerManager& m, const std::string& text) {
          return list_with_items(m, text, "$.data.list", "$.name", "$.url");
        },
-       json_direct},
+       json_direct,
+       node_json_cpu_ms(json_answer(), repeats)},
   };
   for (const Case& c : cases) run_case(c, repeats);
   return 0;

@@ -26,6 +26,8 @@ class SaveOnDrop {
   SaveOnDrop& operator=(const SaveOnDrop&) = delete;
 
   explicit operator bool() const { return marked_; }
+  // Whether it was marked; unmarked afterwards.
+  bool take() { return std::exchange(marked_, false); }
 
  private:
   bool marked_ = false;

@@ -11,6 +11,7 @@
 
 #include "cache/data_dir.h"
 #include "cache/state_file_temporary.h"
+#include "platform/base/durable_file.h"
 #include "platform/base/unique_fd.h"
 
 namespace scrivly {
@@ -33,8 +34,24 @@ bool write_all(int fd, std::string_view text) {
   return true;
 }
 
+// Writes the text from the file's start, in one call where the system takes it whole.
+bool write_all_at_start(int fd, std::string_view text) {
+  off_t offset = 0;
+  while (!text.empty()) {
+    ssize_t written = ::pwrite(fd, text.data(), text.size(), offset);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    text.remove_prefix(static_cast<size_t>(written));
+    offset += written;
+  }
+  return true;
+}
+
 AppError open_failure() { return AppError(IoError::last_os_error()); }
 AppError write_failure() { return AppError(json::Error::io(IoError::last_os_error())); }
+AppError write_failure(IoError error) { return AppError(json::Error::io(std::move(error))); }
 
 IoError not_a_regular_file() { return IoError::custom("InvalidInput", "not a regular file"); }
 
@@ -59,17 +76,45 @@ bool make_blocking(int fd) {
   return flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
 }
 
-// Truncates the open target and writes the text into it: the file stays the same file (its
-// links, owner and mode untouched), at the price of a window in which it is incomplete.
+// Overwrites the open regular file with the text: the file stays the same file (its links, owner
+// and mode untouched). The storage is reserved first, so a full disk changes nothing; the text is
+// then written from the start, padded with spaces (which a JSON reader skips) to the old length,
+// and the file is cut to the text's length. Only a kill or a device error during that one write
+// leaves the file part new, part old.
+AppResult<Unit> overwrite_in_place(int target, const struct stat& status, std::string_view text) {
+  auto reserved = reserve_file_space(target, text.size());
+  if (!reserved.ok()) return err(write_failure(std::move(reserved).error()));
+  const auto old_size = static_cast<std::size_t>(status.st_size);
+  std::string padded;
+  if (old_size > text.size()) {
+    padded.reserve(old_size);
+    padded.append(text);
+    padded.append(old_size - text.size(), ' ');
+  }
+  if (!write_all_at_start(target, padded.empty() ? text : std::string_view(padded))) return err(write_failure());
+  if (::ftruncate(target, static_cast<off_t>(text.size())) != 0) return err(write_failure());
+  auto synced = sync_file(target);
+  if (!synced.ok()) return err(write_failure(std::move(synced).error()));
+  return Unit{};
+}
+
+// Writes into the target itself: a regular file is overwritten as above, a FIFO or a device gets
+// the text written into it.
 AppResult<Unit> write_in_place(UniqueFd target, const struct stat& status, std::string_view text) {
-  const bool regular = S_ISREG(status.st_mode);
-  if (regular && ::ftruncate(target.get(), 0) != 0) return err(open_failure());
   if (!make_blocking(target.get())) return err(open_failure());
-  if (!write_all(target.get(), text)) return err(write_failure());
-  if (regular && ::fsync(target.get()) != 0) return err(write_failure());
+  if (S_ISREG(status.st_mode)) {
+    SCRIVLY_TRY(overwrite_in_place(target.get(), status, text));
+  } else if (!write_all(target.get(), text)) {
+    return err(write_failure());
+  }
   if (target.close_now() != 0) return err(write_failure());
   return Unit{};
 }
+
+// Failures of the temporary file's creation or rename after which only writing in place can save
+// the file: the folder refuses new files or renames (permissions, a read-only mount). Anything
+// else (no space, no quota, no descriptors) fails the save.
+bool refused_by_folder(int error) { return error == EACCES || error == EPERM || error == EROFS; }
 
 // Gives the temporary file the target's owner, group and mode (owner first: a change of owner
 // may clear the set-id bits). False when that is not allowed.
@@ -83,25 +128,30 @@ bool take_identity(int temporary, const struct stat& target) {
   return ::fchmod(temporary, target.st_mode & 07777) == 0;
 }
 
-// Writes the text to a temporary file and renames it over `target`. With `existing` (the
-// target's status) the temporary file takes the target's identity first, and nullopt means
-// that the rename cannot keep the target: the caller writes in place instead.
+// Writes the text to a temporary file, renames it over `target` and flushes the folder, so that
+// a power loss leaves the old file or the new one. With `existing` (the target's status) the
+// temporary file takes the target's identity first, and nullopt means that only writing in place
+// keeps the target: its owner cannot be given to a new file, or its folder refuses the temporary
+// file or the rename.
 std::optional<AppResult<Unit>> replace_by_rename(const fs::path& target, const struct stat* existing,
                                                  std::string_view text) {
   StateTemporaryFile temporary(target);
   if (!temporary.valid()) {
-    if (existing) return std::nullopt;
+    if (existing && refused_by_folder(errno)) return std::nullopt;
     return AppResult<Unit>(err(open_failure()));
   }
   if (existing && !take_identity(temporary.fd().get(), *existing)) return std::nullopt;
   if (!write_all(temporary.fd().get(), text)) return AppResult<Unit>(err(write_failure()));
-  if (::fsync(temporary.fd().get()) != 0) return AppResult<Unit>(err(write_failure()));
+  auto synced = sync_file(temporary.fd().get());
+  if (!synced.ok()) return AppResult<Unit>(err(write_failure(std::move(synced).error())));
   if (temporary.fd().close_now() != 0) return AppResult<Unit>(err(write_failure()));
   if (::rename(temporary.path().c_str(), target.c_str()) != 0) {
-    if (existing) return std::nullopt;
+    if (existing && refused_by_folder(errno)) return std::nullopt;
     return AppResult<Unit>(err(write_failure()));
   }
   temporary.keep();
+  auto folder_synced = sync_folder(target.parent_path());
+  if (!folder_synced.ok()) return AppResult<Unit>(err(write_failure(std::move(folder_synced).error())));
   return AppResult<Unit>(Unit{});
 }
 

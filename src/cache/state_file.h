@@ -6,12 +6,14 @@
 //
 // Writing is crash-safe and keeps what the target is. The whole text goes to a temporary file
 // beside the file that a symbolic link resolves to (the link stays a link); the temporary file
-// takes an existing target's owner, group and mode and is renamed over it. A new file is created
-// 0600 (book sources can carry cookies and tokens). Where a rename cannot keep the target (its
-// owner cannot be given to the temporary file, it has more than one hard link, it is not a
-// regular file, or its folder lets us neither create nor rename there), the target is truncated
-// and written in place instead. A target that exists but may not be written fails the save with
-// the system error and is left as it was.
+// takes an existing target's owner, group and mode, is flushed, renamed over it, and the folder is
+// flushed. A new file is created 0600 (book sources can carry cookies and tokens). Only where a
+// rename cannot keep the target (its owner cannot be given to the temporary file, it has more than
+// one hard link, it is not a regular file, or its folder refuses a new file or a rename by its
+// permissions or a read-only mount) is the target written in place: its storage is reserved first,
+// then it is overwritten from the start, cut to the new length and flushed. A temporary file that
+// fails for any other reason (no space, no quota) fails the save, as does a target that exists
+// but may not be written; the target is then left as it was.
 
 #include <filesystem>
 #include <optional>
@@ -44,7 +46,7 @@ Result<std::optional<std::string>, IoError> read_state_text(const std::filesyste
 AppError unreadable_state_file(IoError error);
 
 // Io when the target cannot be opened for writing or the temporary file cannot be created, Json
-// (carrying the system error) when writing, flushing or renaming fails.
+// (carrying the system error) when reserving, writing, flushing or renaming fails.
 AppResult<Unit> write_state_text(const std::filesystem::path& path, std::string_view text);
 
 // `path` with symbolic links in its last component followed (relative links from the link's

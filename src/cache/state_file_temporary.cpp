@@ -14,6 +14,7 @@
 
 #include "cache/data_dir.h"
 #include "cache/state_file.h"
+#include "platform/base/temporary_file.h"
 
 namespace scrivly {
 
@@ -46,10 +47,17 @@ struct DirCloser {
   void operator()(DIR* dir) const { ::closedir(dir); }
 };
 
-std::vector<std::string> entries_of(const fs::path& dir) {
+// The names in the open folder `dir_fd` (which stays open).
+std::vector<std::string> entries_of(int dir_fd) {
   std::vector<std::string> names;
-  std::unique_ptr<DIR, DirCloser> stream(::opendir(dir.c_str()));
-  if (!stream) return names;
+  const int own = ::dup(dir_fd);
+  if (own < 0) return names;
+  std::unique_ptr<DIR, DirCloser> stream(::fdopendir(own));
+  if (!stream) {
+    ::close(own);
+    return names;
+  }
+  ::rewinddir(stream.get());  // the copy shares its reading position with `dir_fd`
   while (dirent* entry = ::readdir(stream.get())) {
     std::string name = entry->d_name;
     if (name != "." && name != "..") names.push_back(std::move(name));
@@ -57,34 +65,57 @@ std::vector<std::string> entries_of(const fs::path& dir) {
   return names;
 }
 
-// Removes `dir`/`name` when it is a stale temporary regular file (links are never followed).
-void remove_if_stale(const fs::path& dir, const std::string& name) {
-  if (!is_stale_state_temporary(name)) return;
-  const fs::path path = dir / name;
-  struct stat status{};
-  if (::lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode)) ::unlink(path.c_str());
+UniqueFd open_folder(const fs::path& path) {
+  return UniqueFd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
 }
 
-// Stale temporaries of the file a symbolic link resolves to, when that lies in another folder.
-void remove_stale_beside_link_target(const fs::path& dir, const std::string& name) {
-  const fs::path link = dir / name;
+// The folder `name` in the open folder `dir_fd`; nothing when `name` is a link or not a folder.
+UniqueFd open_subfolder(int dir_fd, const std::string& name) {
+  return UniqueFd(::openat(dir_fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+}
+
+// Removes `name` in the open folder `dir_fd` when it is a stale temporary regular file. Links are
+// never followed: the name is looked at and removed relative to the folder itself.
+void remove_if_stale(int dir_fd, const std::string& name) {
+  if (!is_stale_state_temporary(name)) return;
   struct stat status{};
-  if (::lstat(link.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return;
-  auto target = resolve_symbolic_links(link);
+  if (::fstatat(dir_fd, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode)) {
+    ::unlinkat(dir_fd, name.c_str(), 0);
+  }
+}
+
+// Stale temporaries of the state file a symbolic link resolves to, when that lies in another
+// folder: the ones a save through the link made. A link to a folder names no state file.
+void remove_stale_beside_link_target(const fs::path& dir, int dir_fd, const std::string& name) {
+  struct stat status{};
+  if (::fstatat(dir_fd, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(status.st_mode)) return;
+  auto target = resolve_symbolic_links(dir / name);
   if (!target.ok()) return;
-  const fs::path target_dir = target->parent_path();
+  struct stat target_status{};
+  if (::lstat(target->c_str(), &target_status) == 0 && !S_ISREG(target_status.st_mode)) return;
+  const UniqueFd target_dir = open_folder(target->parent_path());
+  if (!target_dir) return;
+  struct stat target_dir_status{};
+  struct stat dir_status{};
+  if (::fstat(target_dir.get(), &target_dir_status) != 0 || ::fstat(dir_fd, &dir_status) != 0) return;
+  if (target_dir_status.st_dev == dir_status.st_dev && target_dir_status.st_ino == dir_status.st_ino) return;
   const std::string prefix = target->filename().string() + std::string(kMarker);
-  std::error_code same_error;
-  if (fs::equivalent(target_dir, dir, same_error)) return;
-  for (const std::string& entry : entries_of(target_dir)) {
-    if (entry.starts_with(prefix)) remove_if_stale(target_dir, entry);
+  for (const std::string& entry : entries_of(target_dir.get())) {
+    if (entry.starts_with(prefix)) remove_if_stale(target_dir.get(), entry);
+  }
+}
+
+void remove_stale_in_folder(const fs::path& dir, int dir_fd) {
+  for (const std::string& name : entries_of(dir_fd)) {
+    remove_if_stale(dir_fd, name);
+    remove_stale_beside_link_target(dir, dir_fd, name);
   }
 }
 
 }  // namespace
 
 StateTemporaryFile::StateTemporaryFile(const fs::path& target) : path_(temporary_pattern(target)) {
-  fd_.reset(::mkostemp(path_.data(), O_CLOEXEC));
+  fd_ = create_temporary_file(path_);
   created_ = valid();
 }
 
@@ -100,19 +131,19 @@ bool is_stale_state_temporary(std::string_view file_name) {
 }
 
 void remove_stale_state_temporaries_in(const fs::path& dir) {
-  for (const std::string& name : entries_of(dir)) {
-    remove_if_stale(dir, name);
-    remove_stale_beside_link_target(dir, name);
-  }
+  const UniqueFd dir_fd = open_folder(dir);
+  if (dir_fd) remove_stale_in_folder(dir, dir_fd.get());
 }
 
 void remove_stale_state_temporaries() {
   auto dir = data_dir();
   if (!dir.ok()) return;
-  remove_stale_state_temporaries_in(*dir);
-  for (const std::string& name : entries_of(*dir)) {
-    std::error_code error;
-    if (fs::is_directory(*dir / name, error)) remove_stale_state_temporaries_in(*dir / name);
+  const UniqueFd dir_fd = open_folder(*dir);
+  if (!dir_fd) return;
+  remove_stale_in_folder(*dir, dir_fd.get());
+  for (const std::string& name : entries_of(dir_fd.get())) {
+    const UniqueFd folder = open_subfolder(dir_fd.get(), name);
+    if (folder) remove_stale_in_folder(*dir / name, folder.get());
   }
 }
 

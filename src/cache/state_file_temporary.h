@@ -37,10 +37,12 @@ class StateTemporaryFile {
 bool is_stale_state_temporary(std::string_view file_name);
 
 // Removes the stale temporary files in `dir`, and beside the file each symbolic link in `dir`
-// resolves to. Errors are ignored: a file that cannot be removed stays.
+// resolves to (not beside a folder a link names). Errors are ignored: a file that cannot be
+// removed stays.
 void remove_stale_state_temporaries_in(const std::filesystem::path& dir);
 
-// The same for the data directory and each folder in it; nothing when there is no data directory.
+// The same for the data directory and each folder in it, a link to a folder not followed; nothing
+// when there is no data directory.
 void remove_stale_state_temporaries();
 
 }  // namespace scrivly

@@ -33,6 +33,12 @@ class StateFileValue : public Contents {
     return copy;
   }
   bool saves_on_drop() const { return static_cast<bool>(save_on_drop_); }
+  // For a value that writes itself: writes the file now instead of when dropped (it no longer
+  // writes then) and returns the failure. Any other value writes nothing.
+  AppResult<Unit> save_now() {
+    if (!save_on_drop_.take()) return Unit{};
+    return Save(contents());
+  }
 
   // Compares the contents only.
   friend bool operator==(const StateFileValue& a, const StateFileValue& b) { return a.contents() == b.contents(); }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/base/search_bytes.h"
 #include "platform/text/decoder.h"
 #include "ruvesta/utils/trim.h"
 
@@ -61,8 +62,8 @@ std::size_t find_bytes(std::string_view region, std::string_view pattern, std::s
     }
   }
 #endif
-  const void* found = memmem(data + at, n - at, pattern.data(), m);
-  return found ? static_cast<std::size_t>(static_cast<const char*>(found) - data) : std::string_view::npos;
+  const std::size_t found = search_bytes(data + at, n - at, pattern);
+  return found == std::string_view::npos ? found : at + found;
 }
 
 // Whether "第.+章" matches somewhere in `line`: a 第, then at least one character other than a

@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "novel/chapter_scan.h"
+#include "novel/local_novel_rescan.h"
 #include "platform/runtime/blocking.h"
 #include "platform/text/decoder.h"
 #include "platform/text/utf8.h"
@@ -54,6 +55,7 @@ AppResult<LocalNovel> LocalNovel::open(const std::filesystem::path& path) {
     novel.current_chapter = static_cast<std::size_t>(cache->current_chapter);
     novel.line_percent = cache->line_percent;
     novel.encoding = cache->encoding;
+    if (!cached_chapters_fit(novel)) SCRIVLY_TRY(rescan_keeping_position(novel));
     return novel;
   }
   {

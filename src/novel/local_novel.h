@@ -32,8 +32,9 @@ class LocalNovel : public NovelState<LocalChapter> {
   std::shared_ptr<rt::Mutex<NovelFile>> file;
   text::Encoding encoding = text::Encoding::Utf8;
 
-  // Opens the novel at `path` (canonicalised first): from its cache when one can be read, else
-  // by detecting the file's encoding. Io errors for a path that cannot be canonicalised or a file
+  // Opens the novel at `path` (canonicalised first): from its cache when one can be read (and
+  // scanned again when the cache no longer fits the file, local_novel_rescan.h), else by
+  // detecting the file's encoding. Io errors for a path that cannot be canonicalised or a file
   // that cannot be opened or read, a file that is not a regular file, or an encoding that is
   // neither UTF-8 nor GBK ("Unsupported encoding").
   static AppResult<LocalNovel> open(const std::filesystem::path& path);

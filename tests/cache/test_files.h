@@ -30,4 +30,11 @@ inline std::vector<std::filesystem::path> state_temporaries_under(const std::fil
   return found;
 }
 
+// A pretty JSON list of `count` strings of 64 `letter`s: a state file's text of some size.
+inline std::string pretty_list(char letter, std::size_t count) {
+  std::string text = "[\n";
+  for (std::size_t i = 0; i < count; ++i) text += std::string("  \"") + std::string(64, letter) + (i + 1 < count ? "\",\n" : "\"\n");
+  return text + "]";
+}
+
 }  // namespace scrivly::testing

@@ -90,12 +90,14 @@ function handle(req, res, base) {
   return send(404, 'not found', 'text/plain');
 }
 
-// Starts the site on 127.0.0.1 at a free port; resolves to { base, requests, close() }.
-function startBookSite() {
+// Starts the site on 127.0.0.1 at a free port; resolves to { base, requests, close() }. A request
+// whose path `hang(path)` accepts is never answered (until close()).
+function startBookSite({ hang = () => false } = {}) {
   return new Promise((resolve) => {
     const requests = [];
     const server = http.createServer((req, res) => {
       requests.push(req.url);
+      if (hang(new URL(req.url, base).pathname)) return;
       handle(req, res, base);
     });
     let base = '';

@@ -10,8 +10,8 @@ const { Session, binaryDir, cpuSeconds, childPids, hasTmux, sleep } = require('.
 const probe = path.join(binaryDir(), 'tests', 'platform', 'fullscreen', 'scrivly_fullscreen_probe');
 const skip = !hasTmux() ? 'tmux is not installed' : !fs.existsSync(probe) ? `no probe at ${probe}` : false;
 
-async function startProbe(width = 60, height = 12) {
-  const session = await Session.start({ command: [probe], width, height });
+async function startProbe(width = 60, height = 12, command = [probe]) {
+  const session = await Session.start({ command, width, height });
   await session.waitForText('Probe 探针 ready');
   return session;
 }
@@ -47,6 +47,52 @@ test('Ctrl+C ends the run without reaching the components', { skip }, async () =
     session.sendKeys('C-c');
     await assertTerminalGivenBack(session);
     assert.strictEqual(session.exitStatus(), 0);
+  } finally {
+    session.close();
+  }
+});
+
+test('a line for standard error waits until the terminal is given back', { skip }, async () => {
+  const session = await startProbe();
+  try {
+    session.sendKeys('e');
+    await session.waitForText('presses: 1');
+    assert.doesNotMatch(session.capture(), /a line for standard error/, 'nothing written over the screen');
+    session.sendKeys('q');
+    await assertTerminalGivenBack(session);
+    assert.match(session.capture(), /probe: a line for standard error\n(.*\n)*probe: done/);
+  } finally {
+    session.close();
+  }
+});
+
+// The probe's process: the pane shell's one child.
+function probePid(session) {
+  const [pid] = childPids(session.panePid());
+  assert.ok(pid, 'the probe runs');
+  return pid;
+}
+
+test('SIGINT ends the run as Ctrl+C does', { skip }, async () => {
+  const session = await startProbe();
+  try {
+    process.kill(probePid(session), 'SIGINT');
+    await assertTerminalGivenBack(session);
+    assert.strictEqual(session.exitStatus(), 0);
+    assert.match(session.capture(), /probe: done/);
+  } finally {
+    session.close();
+  }
+});
+
+test('SIGQUIT gives the terminal back before the process ends', { skip }, async () => {
+  // Without a core file.
+  const session = await startProbe(60, 12, ['sh', '-c', 'ulimit -c 0; exec "$0"', probe]);
+  try {
+    process.kill(probePid(session), 'SIGQUIT');
+    await assertTerminalGivenBack(session);
+    assert.strictEqual(session.exitStatus(), 128 + 3);
+    assert.doesNotMatch(session.capture(), /probe: done/);
   } finally {
     session.close();
   }

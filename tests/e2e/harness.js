@@ -15,6 +15,7 @@ const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
+const { cpuSeconds, childPids, utf8Locale } = require('./processes');
 
 let counter = 0;
 
@@ -55,7 +56,7 @@ class Session {
   }
 
   #launch(command, env) {
-    const variables = { HOME: this.home, TERM: 'xterm-256color', LANG: 'C.UTF-8', LC_ALL: 'C.UTF-8', ...env };
+    const variables = { HOME: this.home, TERM: 'xterm-256color', LANG: utf8Locale, LC_ALL: utf8Locale, ...env };
     const assignments = Object.entries(variables).map(([k, v]) => `${k}=${shellQuote(v)}`).join(' ');
     // The pane's shell stays after the program ends (as a prompt would), so its last screen, the
     // terminal's state and the exit status can be read.
@@ -159,29 +160,6 @@ class Session {
     }
     waitUntilGone(program, 5000);
     if (this.#ownsHome) fs.rmSync(this.home, { recursive: true, force: true });
-  }
-}
-
-// CPU time (user + system, in seconds) a process and its waited-for children have used.
-function cpuSeconds(pid) {
-  const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
-  const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-  // Fields after the command: utime and stime are the 12th and 13th (stat fields 14 and 15).
-  const ticks = Number(fields[11]) + Number(fields[12]);
-  return ticks / 100;  // USER_HZ is 100 on Linux
-}
-
-// The PIDs of the children of `pid`.
-function childPids(pid) {
-  try {
-    return fs
-      .readFileSync(`/proc/${pid}/task/${pid}/children`, 'utf8')
-      .trim()
-      .split(/\s+/)
-      .filter(Boolean)
-      .map(Number);
-  } catch {
-    return [];
   }
 }
 

@@ -11,7 +11,7 @@ const fs = require('node:fs');
 const http = require('node:http');
 const os = require('node:os');
 const path = require('node:path');
-const { Session, binaryDir, hasTmux, sleep } = require('./harness');
+const { Session, binaryDir, childPids, hasTmux, sleep } = require('./harness');
 
 const launcher = path.resolve(__dirname, '..', '..', 'bin', 'scrivly');
 const addon = process.env.SCRIVLY_ADDON || path.join(binaryDir(), 'scrivly.node');
@@ -54,8 +54,10 @@ function novel() {
   return `${lines.join('\n')}\n`;
 }
 
-// A temporary root with home/, books/ and the sound file; the models placed when asked.
-function makeRoot({ models }) {
+// A temporary root with home/, books/ and the sound file; the models placed when asked (with a
+// voices file of `voices`). Without `drained` nobody reads the device's pipe: the device never
+// opens.
+function makeRoot({ models, drained = true, voices = ['zf_001', 'zf_002', 'bf_vale'] }) {
   const root = fs.mkdtempSync(path.join(os.tmpdir(), 'scrivly-e2e-tts-'));
   const home = path.join(root, 'home');
   const books = path.join(root, 'books');
@@ -67,7 +69,7 @@ function makeRoot({ models }) {
   const pipe = path.join(root, 'out.raw');
   const sound = path.join(root, 'bytes');
   execFileSync('mkfifo', [pipe]);
-  const pacer = spawn('/usr/bin/python3', ['-c', PACER, pipe, sound], { stdio: 'ignore' });
+  const pacer = drained ? spawn('/usr/bin/python3', ['-c', PACER, pipe, sound], { stdio: 'ignore' }) : null;
   fs.writeFileSync(path.join(home, '.asoundrc'),
     `pcm.!default { type file slave.pcm "null" file "${pipe}" format "raw" }\n`);
   const made = path.join(root, 'made');
@@ -75,7 +77,7 @@ function makeRoot({ models }) {
   execFileSync('/usr/bin/python3', [modelScript, made]);
   const files = {
     model: fs.readFileSync(path.join(made, 'burst_v11.onnx')),
-    voices: voicesFile(['zf_001', 'zf_002', 'bf_vale']),
+    voices: voicesFile(voices),
   };
   if (models) {
     const kokoro = path.join(home, '.vocalith', 'kokoro');
@@ -86,11 +88,30 @@ function makeRoot({ models }) {
   return { root, home, books, sound, files, pacer };
 }
 
+// The reader in the books folder, its standard error kept in root/stderr.
 function start(root, env = {}) {
   return Session.start({
-    command: [process.execPath, launcher, 'local', root.books],
-    width: 80, height: 24, home: root.home, env: { SCRIVLY_ADDON: addon, ...env },
+    command: ['sh', '-c', 'exec "$0" "$@" 2>"$SCRIVLY_E2E_STDERR"', process.execPath, launcher, 'local', root.books],
+    width: 80, height: 24, home: root.home,
+    env: { SCRIVLY_ADDON: addon, SCRIVLY_E2E_STDERR: path.join(root.root, 'stderr'), ...env },
   });
+}
+
+function stderrText(root) {
+  const file = path.join(root.root, 'stderr');
+  return fs.existsSync(file) ? fs.readFileSync(file, 'utf8') : '';
+}
+
+// The reader's process: the pane shell's one child.
+function readerPid(session) {
+  const [pid] = childPids(session.panePid());
+  assert.ok(pid, 'the reader runs');
+  return pid;
+}
+
+function historyKeys(root) {
+  const history = JSON.parse(fs.readFileSync(path.join(root.home, '.novel', 'history.json'), 'utf8'));
+  return history.histories.map(([key]) => key);
 }
 
 // Opens a.txt from the file page and switches to reading mode.
@@ -128,7 +149,7 @@ with open(sys.argv[1], 'rb') as pipe:
 `;
 
 function removeRoot(root) {
-  root.pacer.kill();
+  if (root.pacer) root.pacer.kill();
   fs.rmSync(root.root, { recursive: true, force: true });
 }
 
@@ -277,6 +298,85 @@ test('the download rows: progress, cancel with Esc, resume, then the engine load
     session.close();
     server.closeAllConnections();
     server.close();
+    removeRoot(root);
+  }
+});
+
+// ALSA's default device writes into a pipe nobody reads: opening it never returns.
+for (const { name, end, exitStatus } of [
+  { name: 'q', end: (session) => session.sendKeys('q'), exitStatus: 0 },
+  { name: 'Ctrl+C', end: (session) => session.sendKeys('C-c'), exitStatus: 0 },
+  { name: 'SIGINT', end: (session, pid) => process.kill(pid, 'SIGINT'), exitStatus: 0 },
+  { name: 'SIGTERM', end: (session, pid) => process.kill(pid, 'SIGTERM'), exitStatus: 128 + 15 },
+  { name: 'SIGHUP', end: (session, pid) => process.kill(pid, 'SIGHUP'), exitStatus: 128 + 1 },
+]) {
+  test(`a sound device that never opens freezes nothing, and ${name} still ends the reader at once`, { skip }, async () => {
+    const root = makeRoot({ models: true, drained: false });
+    const session = await start(root);
+    try {
+      await openReadingMode(session);
+      session.sendKeys('p');
+      await session.waitForText('春天1号的第二句话');
+      session.sendKeys('l');  // the page still takes keys
+      await session.waitForText('春天2号的第一句话');
+      assert.ok(session.capture().includes('按 p 播放/暂停'));
+      const pid = readerPid(session);
+      const asked = Date.now();
+      end(session, pid);
+      assert.strictEqual(await session.waitForExit({ timeoutMs: 5000 }), exitStatus);
+      const took = Date.now() - asked;
+      assert.ok(took < 2500, `ended after ${took} ms`);
+      const state = await session.settledState((s) => !s.alternateScreen && s.cursorVisible);
+      assert.deepStrictEqual(state, { alternateScreen: false, cursorVisible: true });
+      assert.deepStrictEqual(historyKeys(root), [path.join(root.books, 'a.txt')]);
+    } finally {
+      session.close();
+      removeRoot(root);
+    }
+  });
+}
+
+test('once the sound device has not opened in time, p shows why in the error dialog', { skip }, async () => {
+  const root = makeRoot({ models: true, drained: false });
+  const session = await start(root);
+  try {
+    await openReadingMode(session);
+    // p does nothing until the open has been given up; then it shows the load's error.
+    await session.waitFor((screen) => {
+      if (screen.includes('错误')) return true;
+      session.sendKeys('p');
+      return false;
+    }, { timeoutMs: 15000, intervalMs: 250, what: 'the error dialog' });
+    const shown = session.capture().replace(/[\n│ ]/g, '');
+    // The dialog shows the start of the text on its one line.
+    assert.ok(shown.includes('加载失败:Some(General(AudioOutput(Au'), shown);
+    await quit(session);
+  } finally {
+    session.close();
+    removeRoot(root);
+  }
+});
+
+test('failed segments print their errors only once the terminal is given back', { skip }, async () => {
+  // The voices file lacks the voice in use: every segment fails and the chapter ends at once.
+  const root = makeRoot({ models: true, voices: ['zf_002'] });
+  fs.mkdirSync(path.join(root.home, '.novel'), { recursive: true });
+  fs.writeFileSync(path.join(root.home, '.novel', 'tts_config.json'),
+    JSON.stringify({ volume: 1.0, speed: 1.0, voice: 'Zf001', auto_play: true }));
+  const session = await start(root);
+  try {
+    await openReadingMode(session);
+    // Auto-play reads every chapter to its end: the last one has been reached after the
+    // segments of the first two failed.
+    await session.waitForText('春天3号的第一句话', { timeoutMs: 15000 });
+    assert.doesNotMatch(session.capture(), /VoiceNotFound/);
+    assert.strictEqual(stderrText(root), '', 'nothing printed while the terminal is taken over');
+    await quit(session);
+    const lines = stderrText(root).trim().split('\n');
+    assert.ok(lines.length >= 4, stderrText(root));
+    for (const line of lines) assert.strictEqual(line, 'MurmeloError(VoiceNotFound("zf_001"))');
+  } finally {
+    session.close();
     removeRoot(root);
   }
 });

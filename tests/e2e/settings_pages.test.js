@@ -92,6 +92,26 @@ test('the history page deletes the middle entry after confirming and rewrites hi
   });
 });
 
+test('keys typed together on the history page are each handled by the screen they arrive at', { skip }, async () => {
+  await withReader(['history'], { 'history.json': THREE_ENTRIES }, async (session, home) => {
+    await session.waitForText('1/3 条');
+    session.sendKeys('j', 'd');
+    await session.waitForText('确认删除该历史记录吗？');
+    // One write, so the reader takes both keys in one read: n refuses, y then meets the list.
+    session.type('ny');
+    await session.waitFor((s) => !s.includes('确认删除该历史记录吗？'), { what: 'the dialog to close' });
+    // j, d and y in one read: the dialog d opens takes the y.
+    session.type('jdy');
+    await session.waitForText('1/2 条');
+    await waitForFile(home, 'history.json', (h) => h.histories.length === 2, 'two entries');
+    assert.deepStrictEqual(readState(home, 'history.json').histories.map(([key]) => key), [
+      '/books/local.txt',
+      'https://books.test/two',
+    ]);
+    assert.ok(!session.capture().includes('确认删除该历史记录吗？'));
+  });
+});
+
 test('Enter on the local entry of the history opens the local reading page', { skip }, async () => {
   await withReader(['history'], { 'history.json': THREE_ENTRIES }, async (session) => {
     await session.waitForText('1/3 条');

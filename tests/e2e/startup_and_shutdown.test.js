@@ -1,7 +1,7 @@
 'use strict';
 // The reader's start-up load and its ends other than q: a slow load shows the loading screen
-// and Ctrl+C still works, a FIFO in a state file's place does not block, and a hang-up or
-// SIGTERM writes the state back before the process ends.
+// and Ctrl+C still works, a FIFO in a state file's place does not block, and a hang-up,
+// SIGTERM or SIGINT writes the state back before the process ends.
 
 const test = require('node:test');
 const assert = require('node:assert');
@@ -10,6 +10,7 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const { Session, binaryDir, childPids, hasTmux, sleep } = require('./harness');
+const { runningProcess } = require('./processes');
 
 const launcher = path.resolve(__dirname, '..', '..', 'bin', 'scrivly');
 const addon = process.env.SCRIVLY_ADDON || path.join(binaryDir(), 'scrivly.node');
@@ -38,13 +39,7 @@ function readerPid(session) {
   return pid;
 }
 
-function running(pid) {
-  try {
-    return !fs.readFileSync(`/proc/${pid}/stat`, 'utf8').includes(') Z ');
-  } catch {
-    return false;
-  }
-}
+const running = runningProcess;
 
 async function waitUntilEnded(pid, timeoutMs = 5000) {
   const deadline = Date.now() + timeoutMs;
@@ -113,17 +108,20 @@ test('Ctrl+C during the start-up load ends the reader cleanly and leaves the fil
   }
 });
 
+// The save into it at the end fails (no reader): that is said on standard error.
 test('a FIFO in the history file\'s place reads as no history and stays a FIFO', { skip }, async () => {
   const home = makeHome();
   const fifo = path.join(home, '.novel', 'history.json');
   execFileSync('mkfifo', [fifo]);
-  const session = await startReader(home, path.join(home, 'stderr.txt'));
+  const stderrFile = path.join(home, 'stderr.txt');
+  const session = await startReader(home, stderrFile);
   try {
     await session.waitForText(TITLE);
     session.sendKeys('q');
     assert.strictEqual(await session.waitForExit(), 0);
     assert.ok(fs.lstatSync(fifo).isFIFO());
     assert.deepStrictEqual(readJson(home, 'book_sources.json'), { book_sources: [] });
+    assert.strictEqual(fs.readFileSync(stderrFile, 'utf8'), 'Failed to save history.json: No such device or address (os error 6)\n');
   } finally {
     session.close();
     fs.rmSync(home, { recursive: true, force: true });
@@ -134,6 +132,8 @@ test('a FIFO in the history file\'s place reads as no history and stays a FIFO',
 for (const { name, end, exitStatus } of [
   { name: 'closing the terminal (tmux kill-session)', end: (session) => session.tmux('kill-session') },
   { name: 'SIGTERM', end: (session, pid) => process.kill(pid, 'SIGTERM'), exitStatus: 128 + 15 },
+  // As Ctrl+C: the reader ends normally.
+  { name: 'SIGINT', end: (session, pid) => process.kill(pid, 'SIGINT'), exitStatus: 0 },
 ]) {
   test(`${name} writes the state back and ends the reader`, { skip }, async () => {
     const home = makeHome();

@@ -62,7 +62,8 @@ function pointerOf([a, b, c, d]) {
   return (((a - 0x81) * 10 + (b - 0x30)) * 126 + (c - 0x81)) * 10 + (d - 0x30);
 }
 
-test('four-byte sequences decode as the C library converts them', () => {
+// A sample of four-byte sequences: those below U+10000, those above, and those mapped to nothing.
+function fourByteSample() {
   const bmp = [];
   const supplementary = [];
   const unmapped = [];
@@ -79,6 +80,14 @@ test('four-byte sequences decode as the C library converts them', () => {
       }
     }
   }
+  return { bmp, supplementary, unmapped };
+}
+
+// glibc's converter is the reference; other systems' iconv keep older mappings.
+const notGlibc = process.platform !== 'linux' ? "the reference is glibc's GB18030 converter" : false;
+
+test('four-byte sequences below U+10000 decode as the C library converts them', { skip: notGlibc }, () => {
+  const { bmp } = fourByteSample();
   // Every sequence below U+10000 is mapped: the converter turns their concatenation into one
   // code point each. Pointer 7457 is U+E7C7 by the Standard's own rule.
   const converted = execFileSync('iconv', ['-f', 'GB18030', '-t', 'UTF-32BE'], { input: Buffer.from(bmp.flat()) });
@@ -88,7 +97,10 @@ test('four-byte sequences decode as the C library converts them', () => {
     const expected = pointerOf(bytes) === 7457 ? 'E7C7' : converted.readUInt32BE(i * 4).toString(16).toUpperCase();
     assert.strictEqual(ours[i], expected, hex(bytes));
   });
+});
 
+test('four-byte sequences above U+FFFF follow from their pointer, the rest are errors', () => {
+  const { supplementary, unmapped } = fourByteSample();
   const oursSupplementary = probeDecode(supplementary);
   supplementary.forEach((bytes, i) => {
     assert.strictEqual(oursSupplementary[i], (0x10000 + pointerOf(bytes) - 189000).toString(16).toUpperCase(), hex(bytes));

@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "cache/test_files.h"
 #include "novel/test_support.h"
 #include "novel/chapter_scan.h"
+#include "support/system_paths.h"
 #include "support/temp_home.h"
 
 namespace scrivly {
@@ -91,7 +93,9 @@ TEST_F(ChapterScanTest, SplitInAKnownEncodingDecodesEachLineWithItsOwnMark) {
 }
 
 TEST_F(ChapterScanTest, AReadErrorIsAnIoError) {
-  AppResult<NovelFile> opened = NovelFile::open("/proc/self/mem");
+  const std::optional<std::filesystem::path> unreadable = testing::file_that_fails_to_read();
+  if (!unreadable) GTEST_SKIP() << "no file here whose reads fail";
+  AppResult<NovelFile> opened = NovelFile::open(*unreadable);
   ASSERT_TRUE(opened.ok());
   AppResult<std::vector<LocalChapter>> chapters = split_headings(*opened, Encoding::Utf8);
   ASSERT_FALSE(chapters.ok());

@@ -1,6 +1,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "novel/test_support.h"
 #include "novel/local_novel.h"
 #include "platform/runtime/task.h"
+#include "support/system_paths.h"
 #include "support/temp_home.h"
 
 namespace scrivly {
@@ -126,31 +128,101 @@ TEST_F(LocalNovelTest, CacheLabels) {
   }
 }
 
-TEST_F(LocalNovelTest, BadRangesFromACacheAreErrors) {
+// A range the file does not hold, met while reading (the file changed after it was opened).
+TEST_F(LocalNovelTest, BadRangesAreErrors) {
   const std::filesystem::path file = write_novel("novel.txt", kNovel);
   struct Case {
     const char* name;
-    std::string chapters;
+    std::vector<LocalChapter> chapters;
     std::size_t current;
     std::string error;
   };
   const std::string early_eof = "Io(Custom { kind: UnexpectedEof, error: \"early eof\" })";
   const std::vector<Case> cases = {
-      {"start far past the end", R"([["a", 0], ["b", 1000000000000]])", 1, early_eof},
-      {"end past the end", R"([["a", 0], ["b", 1000000000000], ["c", 1000000000001]])", 1, early_eof},
-      {"start after end", R"([["a", 0], ["b", 30], ["c", 20]])", 1, early_eof},
-      {"current chapter past the list", R"([["a", 0], ["b", 30]])", 9, AppError::general("当前章节不存在").debug()},
-      {"current chapter in an empty list", "[]", 3, AppError::general("当前章节不存在").debug()},
+      {"start far past the end", {{"a", 0}, {"b", 1000000000000}}, 1, early_eof},
+      {"end past the end", {{"a", 0}, {"b", 1000000000000}, {"c", 1000000000001}}, 1, early_eof},
+      {"start after end", {{"a", 0}, {"b", 30}, {"c", 20}}, 1, early_eof},
+      {"current chapter past the list", {{"a", 0}, {"b", 30}}, 9, AppError::general("当前章节不存在").debug()},
+      {"current chapter in an empty list", {}, 3, AppError::general("当前章节不存在").debug()},
   };
   for (const Case& c : cases) {
-    write_cache(file, R"({"chapters": )" + c.chapters + R"(, "encoding": "UTF-8", "current_chapter": )" +
-                          std::to_string(c.current) + R"(, "line_percent": 0, "path": ")" + file.string() + R"("})");
-    AppResult<LocalNovel> novel = LocalNovel::open(file);
-    ASSERT_TRUE(novel.ok()) << c.name;
-    AppResult<std::string> text = novel->read_current_chapter();
+    LocalNovel novel = open_split(file);
+    novel.chapters = c.chapters;
+    novel.current_chapter = c.current;
+    AppResult<std::string> text = novel.read_current_chapter();
     ASSERT_FALSE(text.ok()) << c.name;
     EXPECT_EQ(text.error().debug(), c.error) << c.name;
   }
+}
+
+const std::string kThreeChapters = "第一章\nabc\n第二章\ndef\n第三章\nghi";  // chapters at bytes 0, 14, 28
+const std::string kThreeChaptersGbk = "\xB5\xDA\xD2\xBB\xD5\xC2\nabc\n\xB5\xDA\xB6\xFE\xD5\xC2\ndef\n\xB5\xDA\xC8\xFD\xD5\xC2\nghi";
+
+// A cached novel whose file changed opens again: it is scanned anew, its cache rewritten, and the
+// position kept where its chapter still exists, else moved to the nearest chapter's top.
+TEST_F(LocalNovelTest, AFileThatNoLongerFitsItsCacheIsScannedAgain) {
+  struct Case {
+    const char* name;
+    std::size_t cached_chapter;
+    std::string cache;        // a cache written by hand, instead of the reader's own
+    std::string file_after;   // the file's new bytes
+    text::Encoding encoding;
+    std::size_t chapters;
+    std::size_t current;
+    double line_percent;
+    std::string text;
+  };
+  const std::vector<Case> cases = {
+      {"cut short inside a chapter", 2, "", kThreeChapters.substr(0, 20), text::Encoding::Utf8, 1, 0, 0,
+       "第一章\nabc\n第二"},
+      {"cut where the current chapter began", 2, "", kThreeChapters.substr(0, 28), text::Encoding::Utf8, 2, 1, 0,
+       "第二章\ndef\n"},
+      {"the same text in another encoding", 1, "", kThreeChaptersGbk, text::Encoding::Gbk, 3, 1, 0.5, "第二章\ndef\n"},
+      {"a current chapter past the cached list", 0,
+       R"([["第一章", 0], ["第二章", 14]], "encoding": "UTF-8", "current_chapter": 9, "line_percent": 0.5)",
+       kThreeChapters, text::Encoding::Utf8, 3, 2, 0, "第三章\nghi"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::filesystem::path file = write_novel("changed.txt", kThreeChapters);
+    LocalNovel cached = open_split(file);
+    ASSERT_TRUE(cached.set_chapter(c.cached_chapter).ok());
+    cached.line_percent = 0.5;
+    ASSERT_TRUE(cached.to_history_item().ok());
+    if (!c.cache.empty()) {
+      write_cache(file, R"({"chapters": )" + c.cache + R"(, "path": ")" + cached.path.string() + R"("})");
+    }
+    write_file(file, c.file_after);
+
+    AppResult<LocalNovel> novel = LocalNovel::open(file);
+    ASSERT_TRUE(novel.ok()) << novel.error().debug();
+    EXPECT_EQ(novel->encoding, c.encoding);
+    ASSERT_TRUE(novel->chapters.has_value());
+    EXPECT_EQ(novel->chapters->size(), c.chapters);
+    EXPECT_EQ(novel->current_chapter, c.current);
+    EXPECT_EQ(novel->line_percent, c.line_percent);
+    AppResult<std::string> text = novel->read_current_chapter();
+    ASSERT_TRUE(text.ok()) << text.error().debug();
+    EXPECT_EQ(*text, c.text);
+
+    AppResult<LocalNovelCache> rewritten = load_local_novel_cache(file);
+    ASSERT_TRUE(rewritten.ok());
+    EXPECT_EQ(rewritten->chapters, *novel->chapters);
+    EXPECT_EQ(rewritten->encoding, c.encoding);
+    EXPECT_EQ(rewritten->current_chapter, c.current);
+    std::filesystem::remove(*local_novel_cache_path(file));
+  }
+}
+
+TEST_F(LocalNovelTest, ACachedNovelWhoseFileIsGoneIsStillAnError) {
+  const std::filesystem::path file = write_novel("gone.txt", kThreeChapters);
+  ASSERT_TRUE(open_split(file).to_history_item().ok());
+  const std::filesystem::path cache = *local_novel_cache_path(file);
+  std::filesystem::remove(file);
+  AppResult<LocalNovel> novel = LocalNovel::open(file);
+  ASSERT_FALSE(novel.ok());
+  EXPECT_EQ(novel.error().debug(), "Io(Os { code: 2, kind: NotFound, message: \"No such file or directory\" })");
+  EXPECT_TRUE(std::filesystem::exists(cache));
 }
 
 TEST_F(LocalNovelTest, OpenErrors) {
@@ -164,13 +236,15 @@ TEST_F(LocalNovelTest, OpenErrors) {
     std::filesystem::path path;
     std::string error;
   };
-  const std::vector<Case> cases = {
+  std::vector<Case> cases = {
       {fifo, not_regular},
       {folder, not_regular},
       {home_.path() / "missing.txt", "Io(Os { code: 2, kind: NotFound, message: \"No such file or directory\" })"},
       {malformed, "Io(Custom { kind: Unsupported, error: \"Unsupported encoding\" })"},
-      {"/proc/self/mem", "Io(Os { code: 5, kind: Uncategorized, message: \"Input/output error\" })"},
   };
+  if (const auto unreadable = testing::file_that_fails_to_read()) {
+    cases.push_back({*unreadable, "Io(Os { code: 5, kind: Uncategorized, message: \"Input/output error\" })"});
+  }
   for (const Case& c : cases) {
     AppResult<LocalNovel> novel = LocalNovel::open(c.path);
     ASSERT_FALSE(novel.ok()) << c.path;
@@ -181,8 +255,10 @@ TEST_F(LocalNovelTest, OpenErrors) {
 }
 
 TEST_F(LocalNovelTest, AReadErrorWhileSplittingFailsTheSplit) {
+  const std::optional<std::filesystem::path> unreadable = testing::file_that_fails_to_read();
+  if (!unreadable) GTEST_SKIP() << "no file here whose reads fail";
   LocalNovel novel;
-  novel.path = "/proc/self/mem";
+  novel.path = *unreadable;
   AppResult<Unit> split = novel.split_chapters();
   ASSERT_FALSE(split.ok());
   EXPECT_EQ(split.error().kind(), AppError::Kind::Io);

@@ -1,9 +1,11 @@
 #include "app/shell/app.h"
 
+#include <iostream>
 #include <string>
 
 #include "app/shell/load_app_state.h"
 #include "app/shell/routes.h"
+#include "app/shell/save_at_exit.h"
 #include "app_base/dialogs/warning_modal.h"
 #include "app_base/navigation/paths.h"
 #include "app_base/states/app_states.h"
@@ -55,6 +57,10 @@ ui::Element App(ui::Hooks& hooks, AppProps props) {
   ui::State<std::optional<std::string>> startup_error = hooks.use_state(std::optional<std::string>{});
   ui::use_future(hooks, [states = StartupStates{is_loading, history, book_sources, tts_config, theme, startup_error}] {
     return init_app_state(states);
+  });
+  // App goes last, when the run has given the terminal back: the pages have saved by then.
+  hooks.use_on_unmount([history, book_sources, tts_config] {
+    save_app_states_at_exit(history, book_sources, tts_config, std::cerr);
   });
 
   if (std::optional<std::string> error = startup_error.get())

@@ -37,15 +37,20 @@ Result<std::string, IoError> read_bytes(const std::filesystem::path& path) {
 
 rt::Awaitable<Result<SpeechEngine, KokoroError>> SpeechEngine::create(std::filesystem::path model_path,
                                                                       std::filesystem::path voices_path) {
-  auto read = rt::spawn_blocking([voices_path] { return read_bytes(voices_path); });
-  Result<std::string, IoError> bytes = co_await std::move(read);
-  if (!bytes) co_return err(KokoroError(std::move(bytes).error()));
-  Result<VoiceTable, VoicesDecodeError> table = decode_voices(*bytes);
-  if (!table) co_return err(KokoroError(std::move(table).error()));
-  Result<std::unique_ptr<onnx::Session>, onnx::Error> session = onnx::Session::open(model_path);
-  if (!session) co_return err(KokoroError(OrtFault{session.error().code, session.error().message}));
-  co_return SpeechEngine(std::make_shared<ModelLock>(std::move(*session)),
-                         std::make_shared<const VoiceTable>(std::move(*table)));
+  // Reading, decoding and opening the session can each take long or block: none of it runs on
+  // the caller's task.
+  auto loading = rt::spawn_blocking([model_path = std::move(model_path),
+                                     voices_path = std::move(voices_path)]() -> Result<SpeechEngine, KokoroError> {
+    Result<std::string, IoError> bytes = read_bytes(voices_path);
+    if (!bytes) return err(KokoroError(std::move(bytes).error()));
+    Result<VoiceTable, VoicesDecodeError> table = decode_voices(*bytes);
+    if (!table) return err(KokoroError(std::move(table).error()));
+    Result<std::unique_ptr<onnx::Session>, onnx::Error> session = onnx::Session::open(model_path);
+    if (!session) return err(KokoroError(OrtFault{session.error().code, session.error().message}));
+    return SpeechEngine(std::make_shared<ModelLock>(std::move(*session)),
+                        std::make_shared<const VoiceTable>(std::move(*table)));
+  });
+  co_return co_await std::move(loading);
 }
 
 rt::Awaitable<Result<Samples, KokoroError>> SpeechEngine::synthesize(std::string text, Voice voice) const {

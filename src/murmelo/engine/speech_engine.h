@@ -32,7 +32,8 @@ using ModelLock = rt::Mutex<std::unique_ptr<onnx::Session>>;
 
 class SpeechEngine {
  public:
-  // Reads and decodes the voices file (Io, Decode), then opens the model (OnnxRuntime).
+  // Reads and decodes the voices file (Io, Decode), then opens the model (OnnxRuntime), all on
+  // the blocking pool.
   static rt::Awaitable<Result<SpeechEngine, KokoroError>> create(std::filesystem::path model_path,
                                                                  std::filesystem::path voices_path);
 

@@ -1,9 +1,11 @@
 #include "murmelo/front_end/number_words.h"
 
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <optional>
+
+#include "platform/base/parse_double.h"
 
 namespace scrivly::murmelo {
 
@@ -51,11 +53,9 @@ std::string number_words(double value) {
 }
 
 std::optional<std::string> number_match_words(std::string_view digits) {
-  double value = 0;
-  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
-  if (!(value < kLargestReadNumber)) return std::nullopt;
-  return number_words(value);
+  const std::optional<double> value = parse_double(digits);
+  if (!value || !(*value < kLargestReadNumber)) return std::nullopt;
+  return number_words(*value);
 }
 
 }  // namespace scrivly::murmelo

@@ -90,7 +90,7 @@ ui::Element ReadContent(ui::Hooks& hooks, ReadContentProps props) {
   ui::State<std::string> clock = hooks.use_state(local_clock());
   ui::State<double> fraction = props.line_percent ? props.line_percent : own_fraction;
   const SharedText content = props.content ? props.content : std::make_shared<const std::string>();
-  ReadAloud read_aloud = use_read_aloud(hooks, *content, props.next_chapter);
+  ReadAloud read_aloud = use_read_aloud(hooks, *content, props.next_chapter, std::move(props.show_error));
   const bool playing = read_aloud.is_playing;
   const std::size_t width = content_inner_width(props.width);
   const auto& wrapped = hooks.use_memo(std::pair(content, width), [&] { return wrap_content(*content, width); });

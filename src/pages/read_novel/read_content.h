@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "error/app_error.h"
 #include "platform/ui/ui.h"
 
 namespace scrivly {
@@ -33,6 +34,7 @@ struct ReadContentProps {
   std::uint16_t height = 0;
   bool is_active = false;
   bool loading = false;
+  ui::Handler<void(AppError)> show_error{};  // read-aloud asked for after the engine failed to load
 };
 
 // The volume after "+" (up) or "-": one step of 0.1 within 0..10, rounded to one decimal.

@@ -224,6 +224,7 @@ ui::Element ReadNovel(ui::Hooks& hooks) {
   if (read_mode) {
     content_props.prev_chapter = [cells](bool from_scroll) { read_prev_chapter<N>(cells, from_scroll); };
     content_props.next_chapter = [cells] { read_next_chapter<N>(cells); };
+    content_props.show_error = [shown = cells.error](AppError error) mutable { shown.set(std::optional<AppError>(std::move(error))); };
     content_props.is_active = !tts_mode && !help;
     page = ui::view({.width = ui::percent(100), .height = ui::percent(100)},
                     ui::elements(ui::component<ReadContent>(std::move(content_props)),

@@ -15,7 +15,9 @@ std::string failure(const char* what, ma_result result) {
   return std::string(what) + ": " + ma_result_description(result);
 }
 
+#ifndef __APPLE__
 void discard_alsa_message(const char*, int, const char*, int, const char*, ...) {}
+#endif
 
 void feed(ma_device* device, void* output, const void*, ma_uint32 frames) {
   auto* mixer = static_cast<Mixer*>(device->pUserData);

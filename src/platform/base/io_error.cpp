@@ -36,10 +36,16 @@ constexpr KindName kKindNames[] = {
     {EDQUOT, "FilesystemQuotaExceeded"},
 };
 
+// strerror_r comes in two forms: GNU's returns the text (maybe a static string instead of the
+// buffer), POSIX's (macOS, or glibc without _GNU_SOURCE) returns 0 after filling the buffer.
+// Only the overload for this system's form is called.
+[[maybe_unused]] const char* message_text(char* text, const char*) { return text; }
+// For an unknown code macOS fills the buffer ("Unknown error: 1234") and reports EINVAL.
+[[maybe_unused]] const char* message_text(int result, const char* buffer) { return result == 0 || buffer[0] != '\0' ? buffer : nullptr; }
+
 std::string system_message(int code) {
-  char buffer[256];
-  // GNU strerror_r may return a static string instead of filling the buffer.
-  const char* text = strerror_r(code, buffer, sizeof buffer);
+  char buffer[256] = {};
+  const char* text = message_text(strerror_r(code, buffer, sizeof buffer), buffer);
   return text ? std::string(text) : std::string("Unknown error");
 }
 

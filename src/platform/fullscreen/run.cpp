@@ -18,6 +18,7 @@
 #include "platform/term/escape.h"
 #include "platform/term/event_stream.h"
 #include "platform/term/output.h"
+#include "platform/term/stderr_lines.h"
 #include "platform/term/tty.h"
 #include "platform/ui/headless.h"
 #include "platform/ui/tree.h"
@@ -114,6 +115,7 @@ class Session {
     } else {
       restore_terminal_or_report();
     }
+    term::release_stderr_lines();
     tree_.reset();
   }
 
@@ -123,20 +125,21 @@ class Session {
     reporting_escapes([this] { succeed_or_fail(screen_.draw_frame(*tree_), "Failed to draw the terminal"); });
   }
 
+  // Hands one event to the tree as it is on screen: when an earlier event (or anything else)
+  // changed the tree since the last frame, that frame is drawn first.
   void deliver(const term::Event& event) {
-    reporting_escapes([&] {
-      tree_->dispatch(event);
-      tree_->mark_changed();  // the components have had the event: draw what they made of it
-    });
+    if (tree_->changed_pending()) draw();
+    reporting_escapes([&] { tree_->dispatch(event); });
   }
 
   // Hands terminal events to the tree, in arrival order, until the tree reports a change.
-  // Ctrl+C ends the wait at once and reaches no component. Only the readiness wait is raced
-  // against the tree's change, so the losing side never drops an event.
+  // Ctrl+C ends the wait at once and reaches no component; after an exit request the rest of
+  // the input is left unread. Only the readiness wait is raced against the tree's change, so
+  // the losing side never drops an event.
   asio::awaitable<WaitOutcome> wait_for_news() {
     for (;;) {
       bool delivered = false;
-      for (;;) {
+      while (!tree_->exit_requested()) {
         auto event = events_.try_next();
         if (!event.ok()) co_return WaitOutcome::InputClosed;
         if (!*event) break;
@@ -144,6 +147,7 @@ class Session {
         deliver(**event);
         delivered = true;
       }
+      // The components have had the events: draw what they made of them.
       if (delivered) co_return WaitOutcome::TreeChanged;
       auto tree_change = changed_.wait();
       auto input = events_.wait_ready();
@@ -164,6 +168,7 @@ class Session {
 
 std::unique_ptr<Session> set_up(ui::MoveFunction<ui::Element()> make_root, asio::any_io_executor executor) {
   install_terminal_restoring_hooks();
+  term::hold_stderr_lines();  // until the terminal is given back
   const term::TerminalSize size = take_over_terminal();
   return std::make_unique<Session>(size, std::move(make_root), std::move(executor));
 }
@@ -177,7 +182,7 @@ asio::awaitable<void> run_fullscreen(ui::MoveFunction<ui::Element()> make_root) 
   session->restore_and_drop_tree();
   const int signal = TerminationWatch::received();
   session.reset();
-  if (signal != 0) pass_on_signal(signal);
+  if (passed_on(signal)) pass_on_signal(signal);
 }
 
 }  // namespace scrivly::fullscreen

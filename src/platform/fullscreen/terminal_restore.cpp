@@ -11,6 +11,7 @@
 #include "platform/fullscreen/fatal_hook.h"
 #include "platform/term/escape.h"
 #include "platform/term/output.h"
+#include "platform/term/stderr_lines.h"
 #include "platform/term/tty.h"
 
 namespace scrivly::fullscreen {
@@ -29,7 +30,8 @@ void restore_terminal_or_report() {
 
 namespace {
 
-constexpr std::array kFatalSignals = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+// SIGQUIT is no fault, but it ends the process at once (with a core dump) all the same.
+constexpr std::array kFatalSignals = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGQUIT};
 
 // What was installed before ours; signal handlers can only reach process-wide state.
 struct PreviousHandlers {
@@ -43,10 +45,13 @@ PreviousHandlers& previous() {
 }
 
 // Only async-signal-safe calls: no lock, no allocation, no message.
+// The cursor comes back too: the screen that hid it is not destroyed on this path.
 void restore_terminal_in_signal_handler() {
   if (term::disable_raw_mode().ok()) {
     const auto leave = term::escape::kLeaveAlternateScreen;
-    [[maybe_unused]] const ssize_t ignored = ::write(STDOUT_FILENO, leave.data(), leave.size());
+    [[maybe_unused]] const ssize_t left = ::write(STDOUT_FILENO, leave.data(), leave.size());
+    const auto show = term::escape::kShowCursor;
+    [[maybe_unused]] const ssize_t shown = ::write(STDOUT_FILENO, show.data(), show.size());
   }
 }
 
@@ -76,6 +81,7 @@ void on_fatal_signal(int signal, siginfo_t* info, void* context) {
 
 void on_terminate() {
   restore_terminal_or_report();
+  term::release_stderr_lines();
   if (previous().terminate) previous().terminate();
   std::abort();
 }
@@ -83,6 +89,7 @@ void on_terminate() {
 void install_once() {
   wrap_fatal_hook([](std::string_view report, const FatalHook& replaced) {
     restore_terminal_or_report();
+    term::release_stderr_lines();
     if (replaced) replaced(report);
   });
 

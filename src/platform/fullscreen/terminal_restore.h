@@ -16,7 +16,9 @@ void restore_terminal_or_report();
 
 // Installs, once per process, hooks that restore the terminal before passing an unrecoverable
 // error on: the fatal-error hook (fatal_hook.h), the std::terminate handler and handlers for
-// SIGSEGV, SIGABRT, SIGBUS, SIGFPE and SIGILL. Each chains to what was installed before.
+// SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL and SIGQUIT. Each chains to what was installed before.
+// Lines held for standard error (term/stderr_lines.h) are written once the terminal is back,
+// except from a signal handler, which may not lock.
 void install_terminal_restoring_hooks();
 
 }  // namespace scrivly::fullscreen

@@ -11,10 +11,12 @@
 
 #include <asio/use_awaitable.hpp>
 
+#include "platform/base/pipe.h"
+
 namespace scrivly::fullscreen {
 namespace {
 
-constexpr std::array kWatchedSignals = {SIGHUP, SIGTERM};
+constexpr std::array kWatchedSignals = {SIGHUP, SIGTERM, SIGINT};
 
 // A signal handler can reach only process-wide state.
 std::atomic<int> g_wake_fd{-1};
@@ -65,10 +67,10 @@ void restore_handlers() {
 }  // namespace
 
 Result<std::unique_ptr<TerminationWatch>, IoError> TerminationWatch::start(asio::any_io_executor executor) {
-  int fds[2];
-  if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) return err(IoError::last_os_error());
-  UniqueFd wake_write(fds[1]);
-  asio::posix::stream_descriptor wake_read(executor, fds[0]);
+  auto pipe = make_nonblocking_pipe();
+  if (!pipe) return err(std::move(pipe).error());
+  UniqueFd wake_write = std::move(pipe->write_end);
+  asio::posix::stream_descriptor wake_read(executor, pipe->read_end.release());
   g_received.store(0);
   g_wake_fd.store(wake_write.get());
   install_handlers();
@@ -89,6 +91,8 @@ asio::awaitable<void> TerminationWatch::wait() {
 }
 
 int TerminationWatch::received() { return g_received.load(); }
+
+bool passed_on(int signal) { return signal != 0 && signal != SIGINT; }
 
 void pass_on_signal(int signal) {
   sigset_t only;

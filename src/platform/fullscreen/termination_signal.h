@@ -1,10 +1,11 @@
 #pragma once
-// Hang-up and termination requests (SIGHUP, SIGTERM) while the terminal is taken over. The
-// handler only records the signal and wakes the render loop, which then ends as if the user had
-// quit, so the tree's clean-up writes the saved state. Afterwards the handlers that were there
-// before come back and pass_on_signal() raises the signal again: the process ends as it would
-// have (or the host's own handler runs). A signal that was ignored when the watch began (a run
-// under nohup) stays ignored.
+// Hang-up, termination and interrupt requests (SIGHUP, SIGTERM, SIGINT) while the terminal is
+// taken over. The handler only records the signal and wakes the render loop, which then ends as
+// if the user had quit, so the tree's clean-up writes the saved state. Afterwards the handlers
+// that were there before come back and pass_on_signal() raises SIGHUP or SIGTERM again: the
+// process ends as it would have (or the host's own handler runs). SIGINT is the interrupt key's
+// signal and ends the run as Ctrl+C does: it is not passed on (passed_on). A signal that was
+// ignored when the watch began (a run under nohup) stays ignored.
 
 #include <asio/any_io_executor.hpp>
 #include <asio/awaitable.hpp>
@@ -38,6 +39,9 @@ class TerminationWatch {
   asio::posix::stream_descriptor wake_read_;
   UniqueFd wake_write_;
 };
+
+// Whether the run, once ended by `signal` (0: by no signal), raises it again.
+bool passed_on(int signal);
 
 // Raises `signal` again, for the handler now in place (the default one ends the process).
 void pass_on_signal(int signal);

@@ -1,11 +1,13 @@
 #include "platform/json/text_reader.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <system_error>
 #include <utility>
 
+#include "platform/base/parse_double.h"
 #include "platform/text/hex.h"
 #include "platform/text/utf8.h"
 
@@ -27,9 +29,7 @@ constexpr std::string_view kTrailingCharacters = "trailing characters";
 
 // The value of a number's text, or nullopt when it lies beyond the range of a double.
 std::optional<double> decimal_value(std::string_view text) {
-  double value = 0;
-  auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (result.ec == std::errc()) return value;
+  if (const std::optional<double> value = parse_double(text)) return value;
   // Out of range: beyond the largest double, or so small that it rounds to zero.
   bool negative = text.front() == '-';
   std::size_t exponent_at = text.find_first_of("eE");
@@ -165,6 +165,7 @@ Status TextReader::parse_string(std::string& out) {
   out.clear();
   while (true) {
     std::size_t start = pos_;
+    skip_plain_string_words();
     while (pos_ < text_.size()) {
       auto c = static_cast<unsigned char>(text_[pos_]);
       if (c == '"' || c == '\\' || c < 0x20) break;
@@ -184,8 +185,24 @@ Status TextReader::parse_string(std::string& out) {
   return Unit{};
 }
 
+void TextReader::skip_plain_string_words() {
+  // Eight bytes at a time while none is '"', '\\' or below 0x20. Each test may see a byte that
+  // is not there (a borrow from a matching byte below it), never miss one that is.
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+  auto has_zero_byte = [](std::uint64_t w) { return (w - kOnes) & ~w & kHigh; };
+  while (pos_ + 8 <= text_.size()) {
+    std::uint64_t w;
+    std::memcpy(&w, text_.data() + pos_, 8);
+    const std::uint64_t below_space = (w - 0x20 * kOnes) & ~w & kHigh;
+    if (has_zero_byte(w ^ ('"' * kOnes)) | has_zero_byte(w ^ ('\\' * kOnes)) | below_space) return;
+    pos_ += 8;
+  }
+}
+
 Status TextReader::ignore_string() {
   while (true) {
+    skip_plain_string_words();
     while (pos_ < text_.size()) {
       auto c = static_cast<unsigned char>(text_[pos_]);
       if (c == '"' || c == '\\' || c < 0x20) break;

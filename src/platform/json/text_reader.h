@@ -64,6 +64,8 @@ class TextReader final : public Reader {
   Status parse_escape(std::string& out);
   Result<unsigned> parse_hex4();
   Status ignore_string();
+  // Moves past whole eight-byte words of a string that hold no quote, backslash or control byte.
+  void skip_plain_string_words();
   // A number whose first byte is next (a '-' or a digit).
   Result<Number> parse_number();
   Status ignore_number();

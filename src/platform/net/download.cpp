@@ -1,16 +1,20 @@
 #include "platform/net/download.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <limits>
 #include <memory>
 #include <optional>
 #include <system_error>
 
+#include "platform/base/durable_file.h"
+#include "platform/base/unique_fd.h"
 #include "platform/net/curl_common.h"
 #include "platform/net/curl_driver.h"
 #include "platform/net/url.h"
@@ -21,34 +25,81 @@ namespace scrivly::net {
 
 namespace {
 
-using Outcome = Result<Unit, DownloadFailure>;
+// The partial file, open for appending and locked (flock) against every other process for as long
+// as the download holds it: the transfer writes into it and the finish renames it, lock held.
+class LockedPartial {
+ public:
+  LockedPartial(UniqueFd fd, std::uint64_t size) : fd_(std::move(fd)), size_(size) {}
+  int fd() const { return fd_.get(); }
+  std::uint64_t size_at_open() const { return size_; }
 
-struct OpenedPartial {
-  int fd = -1;
-  std::uint64_t size = 0;
+ private:
+  UniqueFd fd_;
+  std::uint64_t size_;
 };
 
-Result<OpenedPartial, IoError> open_partial(const std::filesystem::path& target, const std::filesystem::path& partial) {
+using SharedPartial = std::shared_ptr<const LockedPartial>;
+
+bool same_file(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// How often the partial file is opened again when the process that held its lock renamed it into
+// place (or removed it) before the lock came to us.
+constexpr int kOpenAttempts = 3;
+
+Result<SharedPartial, DownloadFailure> open_partial(const std::filesystem::path& target,
+                                                    const std::filesystem::path& partial) {
   const std::filesystem::path folder = target.parent_path();
   if (!folder.empty()) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
-    if (error) return err(IoError::from_errno(error.value()));
+    if (error) return err(DownloadFailure(IoError::from_errno(error.value())));
   }
-  const int fd = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-  if (fd < 0) return err(IoError::last_os_error());
-  struct stat info {};
-  if (::fstat(fd, &info) != 0) {
-    IoError error = IoError::last_os_error();
-    ::close(fd);
-    return err(std::move(error));
+  for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
+    UniqueFd fd(::open(partial.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644));
+    if (!fd) return err(DownloadFailure(IoError::last_os_error()));
+    while (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
+      if (errno == EINTR) continue;
+      if (errno == EWOULDBLOCK) return err(DownloadFailure(DownloadBusy{}));
+      return err(DownloadFailure(IoError::last_os_error()));
+    }
+    struct stat opened{};
+    if (::fstat(fd.get(), &opened) != 0) return err(DownloadFailure(IoError::last_os_error()));
+    struct stat named{};
+    if (::stat(partial.c_str(), &named) != 0 || !same_file(opened, named)) continue;
+    return std::make_shared<const LockedPartial>(std::move(fd), static_cast<std::uint64_t>(opened.st_size));
   }
-  return OpenedPartial{fd, static_cast<std::uint64_t>(info.st_size)};
+  return err(DownloadFailure(DownloadBusy{}));
 }
 
-Result<Unit, IoError> rename_into_place(const std::filesystem::path& partial, const std::filesystem::path& target) {
-  if (::rename(partial.c_str(), target.c_str()) != 0) return err(IoError::last_os_error());
+// Moves the complete partial file to the target's name, its lock still held: only when it holds
+// exactly the announced total, flushed, and with the folder flushed after the rename.
+Result<Unit, DownloadFailure> finish_partial(const LockedPartial& file, const std::filesystem::path& partial,
+                                             const std::filesystem::path& target, std::uint64_t total) {
+  struct stat status{};
+  if (::fstat(file.fd(), &status) != 0) return err(DownloadFailure(IoError::last_os_error()));
+  const auto size = static_cast<std::uint64_t>(status.st_size);
+  if (size != total) return err(DownloadFailure(DownloadIncomplete{size, total}));
+  auto synced = sync_file(file.fd());
+  if (!synced.ok()) return err(DownloadFailure(std::move(synced).error()));
+  if (::rename(partial.c_str(), target.c_str()) != 0) return err(DownloadFailure(IoError::last_os_error()));
+  auto folder_synced = sync_folder(target.parent_path());
+  if (!folder_synced.ok()) return err(DownloadFailure(std::move(folder_synced).error()));
   return Unit{};
+}
+
+// The whole of `text` as a decimal number, if it is one.
+std::optional<std::uint64_t> number_in(std::string_view text) {
+  std::uint64_t value = 0;
+  const auto [rest, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || rest != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+// The complete length in "bytes K-L/N" or "bytes */N": N, when it is a number.
+std::optional<std::uint64_t> range_total(std::string_view content_range) {
+  const std::size_t slash = content_range.rfind('/');
+  if (slash == std::string_view::npos) return std::nullopt;
+  return number_in(content_range.substr(slash + 1));
 }
 
 // "bytes K-..." starting at `offset`.
@@ -64,19 +115,22 @@ bool range_starts_at(std::string_view content_range, std::uint64_t offset) {
 // What the transfer tells the awaiting task, in order.
 struct Event {
   enum class Type { Started, Written, Ended } type;
-  std::uint64_t on_disk = 0;                // bytes in the partial file
-  std::optional<std::uint64_t> length;      // Started: the announced body length
+  std::uint64_t on_disk = 0;             // bytes in the partial file
+  std::optional<std::uint64_t> total;    // Started: the announced size of the whole file
 };
+
+// A 416 answer that does not say the partial file is the whole file: it was emptied, and the file
+// is asked for again from its first byte.
+struct StartOver {};
 
 class DownloadTransfer final : public detail::Transfer {
  public:
-  DownloadTransfer(std::string url, OpenedPartial partial, rt::Sender<Event> events)
-      : url_(std::move(url)), fd_(partial.fd), existing_(partial.size), events_(std::move(events)),
-        easy_(curl_easy_init()) {
+  DownloadTransfer(std::string url, SharedPartial partial, std::uint64_t existing, rt::Sender<Event> events)
+      : url_(std::move(url)), partial_(std::move(partial)), fd_(partial_->fd()), existing_(existing),
+        events_(std::move(events)), easy_(curl_easy_init()) {
     error_buffer_[0] = '\0';
   }
   ~DownloadTransfer() override {
-    close_file();
     if (easy_) curl_easy_cleanup(easy_);
   }
 
@@ -96,20 +150,26 @@ class DownloadTransfer final : public detail::Transfer {
   void finished(CURLcode result) override {
     if (result == CURLE_OK && !decided_) accept_response();
     result_ = result;
-    close_file();
+    // No callback comes after this one: the lock stays with the download's own handle.
+    writing_ = false;
+    partial_.reset();
     (void)events_.try_send(Event{Event::Type::Ended, on_disk_, std::nullopt});
   }
 
-  // After the Ended event.
-  Outcome outcome() {
+  // After the Ended event: the announced size of the whole file, which the partial file is to
+  // have now; StartOver after a 416 that did not confirm the partial file.
+  Result<std::uint64_t, std::variant<DownloadFailure, StartOver>> outcome() {
     if (result_ == CURLE_ABORTED_BY_CALLBACK) return err(DownloadFailure(DownloadCancelled{}));
+    if (start_over_) return err(StartOver{});
+    if (already_complete_) return existing_;
     if (failure_) return err(std::move(*failure_));
-    const std::uint64_t total = base_ + length_.value_or(0);
     // The connection closed before the announced length: judged by the byte count below.
-    if (result_ == CURLE_PARTIAL_FILE && decided_) return err(DownloadFailure(DownloadIncomplete{on_disk_, total}));
+    if (result_ == CURLE_PARTIAL_FILE && decided_) {
+      return err(DownloadFailure(DownloadIncomplete{on_disk_, total_.value_or(on_disk_)}));
+    }
     if (result_ != CURLE_OK) return err(DownloadFailure(detail::transfer_error(result_, url_, error_buffer_)));
-    if (!length_ || on_disk_ != total) return err(DownloadFailure(DownloadIncomplete{on_disk_, total}));
-    return Unit{};
+    if (!total_) return err(DownloadFailure(DownloadIncomplete{on_disk_, on_disk_}));
+    return *total_;
   }
 
  private:
@@ -118,24 +178,45 @@ class DownloadTransfer final : public detail::Transfer {
     decided_ = true;
     long status = 0;
     curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
+    curl_off_t length = -1;
+    curl_easy_getinfo(easy_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    const std::optional<std::uint64_t> body_length =
+        length >= 0 ? std::optional<std::uint64_t>(static_cast<std::uint64_t>(length)) : std::nullopt;
     if (status == 206 && existing_ > 0 && range_starts_at(content_range_, existing_)) {
       base_ = existing_;
+      total_ = range_total(content_range_);
+      if (!total_ && body_length) total_ = base_ + *body_length;
     } else if (status == 200) {
       if (existing_ > 0 && ::ftruncate(fd_, 0) != 0) {
         failure_.emplace(IoError::last_os_error());
         return false;
       }
       base_ = 0;  // the server sent the whole file: start over
+      total_ = body_length;
+    } else if (status == 416 && existing_ > 0) {
+      return answer_unsatisfiable_range();
     } else {
       failure_.emplace(HttpError::status(url_, status, status == 206 ? "the range does not continue the partial file" : ""));
       return false;
     }
-    curl_off_t length = -1;
-    curl_easy_getinfo(easy_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
-    if (length >= 0) length_ = static_cast<std::uint64_t>(length);
     on_disk_ = base_;
-    (void)events_.try_send(Event{Event::Type::Started, on_disk_, length_});
+    (void)events_.try_send(Event{Event::Type::Started, on_disk_, total_});
     return true;
+  }
+
+  // The partial file asked for a range past the file's end: it is the whole file when the answer
+  // says the file has exactly its size ("bytes */N"); otherwise it is emptied to start over.
+  bool answer_unsatisfiable_range() {
+    if (range_total(content_range_) == existing_) {
+      already_complete_ = true;
+      on_disk_ = existing_;
+      (void)events_.try_send(Event{Event::Type::Started, on_disk_, existing_});
+    } else if (::ftruncate(fd_, 0) == 0) {
+      start_over_ = true;
+    } else {
+      failure_.emplace(IoError::last_os_error());
+    }
+    return false;
   }
 
   bool write_all(const char* data, std::size_t size) {
@@ -156,15 +237,11 @@ class DownloadTransfer final : public detail::Transfer {
     return true;
   }
 
-  void close_file() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-  }
-
   static size_t on_body(char* data, size_t size, size_t count, void* self_pointer) {
     auto* self = static_cast<DownloadTransfer*>(self_pointer);
     const size_t bytes = size * count;
     if (!self->decided_ && !self->accept_response()) return 0;  // aborts the transfer
+    if (!self->writing_ || self->already_complete_ || self->start_over_) return 0;
     if (!self->write_all(data, bytes)) return 0;
     self->on_disk_ += bytes;
     (void)self->events_.try_send(Event{Event::Type::Written, self->on_disk_, std::nullopt});
@@ -188,14 +265,18 @@ class DownloadTransfer final : public detail::Transfer {
   }
 
   std::string url_;
+  SharedPartial partial_;  // keeps the file open and locked until the last callback
   int fd_;
   const std::uint64_t existing_;  // partial file size before the request
   rt::Sender<Event> events_;
   CURL* easy_;
   std::string content_range_;
   bool decided_ = false;
+  bool writing_ = true;
+  bool already_complete_ = false;
+  bool start_over_ = false;
   std::uint64_t base_ = 0;
-  std::optional<std::uint64_t> length_;
+  std::optional<std::uint64_t> total_;
   std::uint64_t on_disk_ = 0;
   std::optional<DownloadFailure> failure_;
   CURLcode result_ = CURLE_OK;
@@ -222,23 +303,21 @@ std::filesystem::path partial_path(const std::filesystem::path& target) {
   return std::filesystem::path(target.string() + ".download");
 }
 
-rt::Awaitable<Result<Unit, DownloadFailure>> download_file(std::string url, std::filesystem::path target,
-                                                         DownloadProgress on_progress, rt::CancellationToken token,
-                                                         DownloadOptions options) {
-  if (token.is_cancelled()) co_return err(DownloadFailure(DownloadCancelled{}));
-  auto normalized = normalize_http_url(url);
-  if (!normalized.ok()) co_return err(DownloadFailure(std::move(normalized).error()));
-  const std::filesystem::path partial = partial_path(target);
-  auto open = [target, partial] { return open_partial(target, partial); };
-  // Named locals, not temporaries inside the co_await expressions (g++ 12).
-  auto opening = rt::spawn_blocking(std::move(open));
-  Result<OpenedPartial, IoError> opened = co_await std::move(opening);
-  if (!opened.ok()) co_return err(DownloadFailure(std::move(opened).error()));
+namespace {
 
+using TransferOutcome = Result<std::uint64_t, std::variant<DownloadFailure, StartOver>>;
+
+// One request for the rest of the partial file (all of it when `existing` is 0), written into it.
+rt::Awaitable<TransferOutcome> run_transfer(std::string url, SharedPartial partial, std::uint64_t existing,
+                                            const DownloadOptions& options, const DownloadProgress& on_progress,
+                                            const rt::CancellationToken& token) {
   auto& driver = detail::CurlDriver::shared();
   auto [sender, events] = rt::channel<Event>(std::numeric_limits<std::size_t>::max());
-  auto transfer = std::make_shared<DownloadTransfer>(std::move(normalized).value(), *opened, std::move(sender));
-  if (!transfer->valid()) co_return err(DownloadFailure(HttpError(HttpErrorKind::Builder, url, "cannot create a request")));
+  const std::string shown_url = url;
+  auto transfer = std::make_shared<DownloadTransfer>(std::move(url), std::move(partial), existing, std::move(sender));
+  if (!transfer->valid()) {
+    co_return err(DownloadFailure(HttpError(HttpErrorKind::Builder, shown_url, "cannot create a request")));
+  }
   transfer->configure(options);
   const std::uint64_t id = driver.new_id();
   driver.start(id, transfer);
@@ -249,17 +328,49 @@ rt::Awaitable<Result<Unit, DownloadFailure>> download_file(std::string url, std:
   while (true) {
     std::optional<Event> event = co_await events.recv();
     if (!event || event->type == Event::Type::Ended) break;
-    if (event->type == Event::Type::Started) total = event->on_disk + event->length.value_or(0);
+    if (event->type == Event::Type::Started) total = event->total.value_or(event->on_disk);
     if (on_progress) on_progress(event->on_disk, total);
   }
   stopper.ended();
-  Outcome outcome = transfer->outcome();
-  if (!outcome.ok()) co_return outcome;
-  auto rename = [partial, target] { return rename_into_place(partial, target); };
-  auto renaming = rt::spawn_blocking(std::move(rename));
-  Result<Unit, IoError> renamed = co_await std::move(renaming);
-  if (!renamed.ok()) co_return err(DownloadFailure(std::move(renamed).error()));
-  co_return Unit{};
+  co_return transfer->outcome();
+}
+
+}  // namespace
+
+rt::Awaitable<Result<Unit, DownloadFailure>> download_file(std::string url, std::filesystem::path target,
+                                                         DownloadProgress on_progress, rt::CancellationToken token,
+                                                         DownloadOptions options) {
+  if (token.is_cancelled()) co_return err(DownloadFailure(DownloadCancelled{}));
+  auto normalized = normalize_http_url(url);
+  if (!normalized.ok()) co_return err(DownloadFailure(std::move(normalized).error()));
+  const std::filesystem::path partial = partial_path(target);
+  auto open = [target, partial] { return open_partial(target, partial); };
+  // Named locals, not temporaries inside the co_await expressions (g++ 12).
+  auto opening = rt::spawn_blocking(std::move(open));
+  Result<SharedPartial, DownloadFailure> opened = co_await std::move(opening);
+  if (!opened.ok()) co_return err(std::move(opened).error());
+  const SharedPartial file = std::move(opened).value();
+
+  // A 416 that does not confirm the partial file empties it; the file is then asked for once more
+  // from its start.
+  std::uint64_t existing = file->size_at_open();
+  std::optional<std::uint64_t> total;
+  for (int request = 0; request < 2 && !total; ++request) {
+    auto transferring = run_transfer(*normalized, file, existing, options, on_progress, token);
+    TransferOutcome outcome = co_await std::move(transferring);
+    if (outcome.ok()) {
+      total = *outcome;
+    } else if (auto* failure = std::get_if<DownloadFailure>(&outcome.error())) {
+      co_return err(std::move(*failure));
+    } else {
+      existing = 0;
+    }
+  }
+  if (!total) co_return err(DownloadFailure(HttpError::status(*normalized, 416, "")));
+  auto finish = [file, partial, target, total = *total] { return finish_partial(*file, partial, target, total); };
+  auto finishing = rt::spawn_blocking(std::move(finish));
+  Result<Unit, DownloadFailure> finished = co_await std::move(finishing);
+  co_return finished;
 }
 
 }  // namespace scrivly::net

@@ -36,7 +36,7 @@ struct CancellationState {
   std::thread::id cancelling_thread;
   std::uint64_t next_id = 1;
   std::map<std::uint64_t, std::function<void()>> callbacks;
-  std::map<std::uint64_t, Waiter<Unit>> waiters;
+  WaitQueue<Unit> waiters;
   std::vector<std::weak_ptr<CancellationState>> children;
   std::size_t children_after_prune = 0;
 
@@ -56,7 +56,7 @@ namespace {
 // Cancels one state; returns its children for the caller to cancel in turn.
 std::vector<std::weak_ptr<CancellationState>> cancel_one(CancellationState& state) {
   std::map<std::uint64_t, std::function<void()>> callbacks;
-  std::map<std::uint64_t, Waiter<Unit>> waiters;
+  std::vector<WaitQueue<Unit>::Entry> waiters;
   std::vector<std::weak_ptr<CancellationState>> children;
   {
     std::lock_guard lock(state.mutex);
@@ -65,10 +65,10 @@ std::vector<std::weak_ptr<CancellationState>> cancel_one(CancellationState& stat
     state.running_callbacks = true;
     state.cancelling_thread = std::this_thread::get_id();
     callbacks.swap(state.callbacks);
-    waiters.swap(state.waiters);
+    waiters = state.waiters.take_all();
     children.swap(state.children);
   }
-  for (auto& [id, waiter] : waiters) std::move(waiter).complete(Unit{});
+  for (auto& entry : waiters) std::move(entry.waiter).complete(Unit{});
   for (auto& [id, callback] : callbacks) callback();
   {
     std::lock_guard lock(state.mutex);
@@ -148,19 +148,7 @@ Awaitable<void> CancellationToken::cancelled() const {
       std::move(waiter).complete(Unit{});
       return;
     }
-    const std::uint64_t id = state->next_id++;
-    waiter.on_cancel([weak = std::weak_ptr(state), id] {
-      auto state = weak.lock();
-      if (!state) return;
-      std::unique_lock lock(state->mutex);
-      auto found = state->waiters.find(id);
-      if (found == state->waiters.end()) return;
-      auto cancelled = std::move(found->second);
-      state->waiters.erase(found);
-      lock.unlock();
-      std::move(cancelled).cancel();
-    });
-    state->waiters.emplace(id, std::move(waiter));
+    detail::WaitQueue<Unit>::push(state, &detail::CancellationState::waiters, std::move(waiter));
   }));
 }
 

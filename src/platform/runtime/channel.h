@@ -13,9 +13,7 @@
 
 #include <cassert>
 #include <cstddef>
-#include <cstdint>
 #include <deque>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -29,11 +27,6 @@ enum class TrySendError { Full, Closed };
 namespace detail {
 template <class T>
 struct ChannelState {
-  struct WaitingSender {
-    T value;
-    Waiter<bool> waiter;
-  };
-
   explicit ChannelState(std::size_t capacity) : capacity(capacity) {}
 
   std::mutex mutex;
@@ -41,26 +34,29 @@ struct ChannelState {
   std::deque<T> buffer;
   std::size_t sender_count = 1;
   bool closed = false;  // receiver gone or closed
-  std::optional<Waiter<std::optional<T>>> receiver;
-  std::uint64_t receiver_serial = 0;
-  std::uint64_t next_sender_serial = 0;
-  std::map<std::uint64_t, WaitingSender> waiting_senders;  // in arrival order
+  WaitQueue<std::optional<T>> receiver;  // the receiving coroutine while it waits
+  WaitQueue<bool, T> waiting_senders;     // each with the value it sends
 
   struct Delivery {
+    ChannelState& state;
     Waiter<std::optional<T>> receiver;
     T value;
-    void complete() && { std::move(receiver).complete(std::optional<T>(std::move(value))); }
+    // Outside the lock. A receiver cancelled meanwhile finds the value at the front next time.
+    void complete() && {
+      std::optional<T> offered(std::move(value));
+      if (std::move(receiver).deliver(offered)) return;
+      std::lock_guard lock(state.mutex);
+      state.buffer.push_front(std::move(*offered));
+    }
   };
   // Under the lock: hands `value` to the waiting receiver (complete it after unlocking), or
   // buffers it.
   std::optional<Delivery> deliver(T value) {
-    if (!receiver) {
+    if (receiver.empty()) {
       buffer.push_back(std::move(value));
       return std::nullopt;
     }
-    std::optional<Delivery> delivery(Delivery{std::move(*receiver), std::move(value)});
-    receiver.reset();
-    return delivery;
+    return Delivery{*this, receiver.take_front().waiter, std::move(value)};
   }
 };
 }  // namespace detail
@@ -109,19 +105,7 @@ class Sender {
         std::move(waiter).complete(true);
         return;
       }
-      const std::uint64_t serial = state->next_sender_serial++;
-      waiter.on_cancel([weak = std::weak_ptr(state), serial] {
-        auto state = weak.lock();
-        if (!state) return;
-        std::unique_lock lock(state->mutex);
-        auto found = state->waiting_senders.find(serial);
-        if (found == state->waiting_senders.end()) return;
-        auto entry = std::move(found->second);
-        state->waiting_senders.erase(found);
-        lock.unlock();
-        std::move(entry.waiter).cancel();
-      });
-      state->waiting_senders.emplace(serial, typename detail::ChannelState<T>::WaitingSender{std::move(value), std::move(waiter)});
+      detail::WaitQueue<bool, T>::push(state, &detail::ChannelState<T>::waiting_senders, std::move(waiter), std::move(value));
     });
   }
 
@@ -136,11 +120,10 @@ class Sender {
     if (!state_) return;
     auto state = std::move(state_);
     std::unique_lock lock(state->mutex);
-    if (--state->sender_count > 0 || !state->receiver) return;
-    auto woken = std::move(*state->receiver);
-    state->receiver.reset();
+    if (--state->sender_count > 0 || state->receiver.empty()) return;
+    auto woken = state->receiver.take_front();
     lock.unlock();
-    std::move(woken).complete(std::optional<T>());
+    std::move(woken.waiter).complete(std::optional<T>());
   }
 
   std::shared_ptr<detail::ChannelState<T>> state_;
@@ -175,18 +158,7 @@ class Receiver {
         std::move(waiter).complete(std::move(value));
         return;
       }
-      const std::uint64_t serial = ++state->receiver_serial;
-      waiter.on_cancel([weak = std::weak_ptr(state), serial] {
-        auto state = weak.lock();
-        if (!state) return;
-        std::unique_lock lock(state->mutex);
-        if (!state->receiver || state->receiver_serial != serial) return;
-        auto cancelled = std::move(*state->receiver);
-        state->receiver.reset();
-        lock.unlock();
-        std::move(cancelled).cancel();
-      });
-      state->receiver.emplace(std::move(waiter));
+      detail::WaitQueue<std::optional<T>>::push(state, &detail::ChannelState<T>::receiver, std::move(waiter));
     });
   }
 
@@ -198,18 +170,13 @@ class Receiver {
 
   // Refuses further sends (waiting senders get false); buffered values can still be received.
   void close() {
-    std::vector<detail::Waiter<bool>> refused;
-    std::vector<T> dropped;
+    std::vector<typename detail::WaitQueue<bool, T>::Entry> refused;  // their values dropped
     {
       std::lock_guard lock(state_->mutex);
       state_->closed = true;
-      for (auto& [serial, entry] : state_->waiting_senders) {
-        dropped.push_back(std::move(entry.value));
-        refused.push_back(std::move(entry.waiter));
-      }
-      state_->waiting_senders.clear();
+      refused = state_->waiting_senders.take_all();
     }
-    for (auto& waiter : refused) std::move(waiter).complete(false);
+    for (auto& entry : refused) std::move(entry.waiter).complete(false);
   }
 
  private:
@@ -219,11 +186,9 @@ class Receiver {
     std::optional<T> value(std::move(state.buffer.front()));
     state.buffer.pop_front();
     if (!state.waiting_senders.empty()) {
-      auto first = state.waiting_senders.begin();
-      state.buffer.push_back(std::move(first->second.value));
-      auto waiter = std::move(first->second.waiter);
-      state.waiting_senders.erase(first);
-      std::move(waiter).complete(true);  // posts only; safe under the lock
+      auto first = state.waiting_senders.take_front();
+      state.buffer.push_back(std::move(first.extra));
+      std::move(first.waiter).complete(true);  // posts only; safe under the lock
     }
     return value;
   }

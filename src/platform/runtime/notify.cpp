@@ -1,40 +1,40 @@
 #include "platform/runtime/notify.h"
 
-#include <vector>
-
 namespace scrivly::rt {
 
 Notify::Notify() : state_(std::make_shared<detail::NotifyState>()) {}
 
 Notify::~Notify() {
-  std::map<std::uint64_t, detail::Waiter<Unit>> waiters;
+  std::vector<detail::WaitQueue<Unit>::Entry> waiters;
   {
     std::lock_guard lock(state_->mutex);
-    waiters.swap(state_->waiters);
+    waiters = state_->waiters.take_all();
   }
-  for (auto& [serial, waiter] : waiters) std::move(waiter).cancel();
+  for (auto& entry : waiters) std::move(entry.waiter).cancel();
 }
 
 void Notify::notify_one() {
-  std::unique_lock lock(state_->mutex);
-  if (state_->waiters.empty()) {
-    state_->permit = true;
-    return;
+  // A waiter cancelled after it was taken from the line does not use up the wake.
+  for (;;) {
+    std::unique_lock lock(state_->mutex);
+    if (state_->waiters.empty()) {
+      state_->permit = true;
+      return;
+    }
+    auto entry = state_->waiters.take_front();
+    lock.unlock();
+    Unit wake;
+    if (std::move(entry.waiter).deliver(wake)) return;
   }
-  auto first = state_->waiters.begin();
-  auto waiter = std::move(first->second);
-  state_->waiters.erase(first);
-  lock.unlock();
-  std::move(waiter).complete(Unit{});
 }
 
 void Notify::notify_waiters() {
-  std::map<std::uint64_t, detail::Waiter<Unit>> waiters;
+  std::vector<detail::WaitQueue<Unit>::Entry> waiters;
   {
     std::lock_guard lock(state_->mutex);
-    waiters.swap(state_->waiters);
+    waiters = state_->waiters.take_all();
   }
-  for (auto& [serial, waiter] : waiters) std::move(waiter).complete(Unit{});
+  for (auto& entry : waiters) std::move(entry.waiter).complete(Unit{});
 }
 
 bool Notify::try_notified() {
@@ -51,19 +51,7 @@ Awaitable<void> Notify::notified() {
       std::move(waiter).complete(Unit{});
       return;
     }
-    const std::uint64_t serial = state->next_serial++;
-    waiter.on_cancel([weak = std::weak_ptr(state), serial] {
-      auto state = weak.lock();
-      if (!state) return;
-      std::unique_lock lock(state->mutex);
-      auto found = state->waiters.find(serial);
-      if (found == state->waiters.end()) return;
-      auto cancelled = std::move(found->second);
-      state->waiters.erase(found);
-      lock.unlock();
-      std::move(cancelled).cancel();
-    });
-    state->waiters.emplace(serial, std::move(waiter));
+    detail::WaitQueue<Unit>::push(state, &detail::NotifyState::waiters, std::move(waiter));
   }));
 }
 

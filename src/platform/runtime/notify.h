@@ -4,8 +4,6 @@
 
 #include "platform/runtime/completion.h"
 
-#include <cstdint>
-#include <map>
 #include <memory>
 #include <mutex>
 
@@ -15,8 +13,7 @@ namespace detail {
 struct NotifyState {
   std::mutex mutex;
   bool permit = false;
-  std::uint64_t next_serial = 0;
-  std::map<std::uint64_t, Waiter<Unit>> waiters;  // in arrival order
+  WaitQueue<Unit> waiters;
 };
 }  // namespace detail
 

@@ -6,7 +6,6 @@
 
 #include "platform/runtime/completion.h"
 
-#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -21,8 +20,7 @@ struct OneshotState {
   std::optional<T> value;
   bool sender_gone = false;
   bool receiver_gone = false;
-  std::optional<Waiter<std::optional<T>>> waiter;
-  std::uint64_t waiter_serial = 0;
+  WaitQueue<std::optional<T>> receiver;  // the receiving coroutine while it waits
 };
 }  // namespace detail
 
@@ -44,20 +42,20 @@ class OneshotSender {
   bool send(T value) && {
     auto state = std::move(state_);
     if (!state) return false;
-    std::optional<detail::Waiter<std::optional<T>>> waiter;
-    {
-      std::lock_guard lock(state->mutex);
-      state->sender_gone = true;
-      if (state->receiver_gone) return false;
-      if (state->waiter) {
-        waiter = std::move(state->waiter);
-        state->waiter.reset();
-      } else {
-        state->value.emplace(std::move(value));
-        return true;
-      }
+    std::unique_lock lock(state->mutex);
+    state->sender_gone = true;
+    if (state->receiver_gone) return false;
+    if (state->receiver.empty()) {
+      state->value.emplace(std::move(value));
+      return true;
     }
-    std::move(*waiter).complete(std::optional<T>(std::move(value)));
+    auto entry = state->receiver.take_front();
+    lock.unlock();
+    // A receiver cancelled meanwhile may wait again: the value stays for it.
+    std::optional<T> offered(std::move(value));
+    if (std::move(entry.waiter).deliver(offered)) return true;
+    lock.lock();
+    if (!state->receiver_gone) state->value = std::move(offered);
     return true;
   }
 
@@ -72,14 +70,12 @@ class OneshotSender {
   void close() {
     auto state = std::move(state_);
     if (!state) return;
-    std::optional<detail::Waiter<std::optional<T>>> waiter;
-    {
-      std::lock_guard lock(state->mutex);
-      state->sender_gone = true;
-      waiter = std::move(state->waiter);
-      state->waiter.reset();
-    }
-    if (waiter) std::move(*waiter).complete(std::optional<T>());
+    std::unique_lock lock(state->mutex);
+    state->sender_gone = true;
+    if (state->receiver.empty()) return;
+    auto entry = state->receiver.take_front();
+    lock.unlock();
+    std::move(entry.waiter).complete(std::optional<T>());
   }
 
   std::shared_ptr<detail::OneshotState<T>> state_;
@@ -112,18 +108,7 @@ class OneshotReceiver {
         std::move(waiter).complete(std::move(value));
         return;
       }
-      const std::uint64_t serial = ++state->waiter_serial;
-      waiter.on_cancel([weak = std::weak_ptr(state), serial] {
-        auto state = weak.lock();
-        if (!state) return;
-        std::unique_lock lock(state->mutex);
-        if (!state->waiter || state->waiter_serial != serial) return;
-        auto cancelled = std::move(*state->waiter);
-        state->waiter.reset();
-        lock.unlock();
-        std::move(cancelled).cancel();
-      });
-      state->waiter.emplace(std::move(waiter));
+      detail::WaitQueue<std::optional<T>>::push(state, &detail::OneshotState<T>::receiver, std::move(waiter));
     });
   }
 

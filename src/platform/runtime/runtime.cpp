@@ -56,14 +56,9 @@ Runtime::Runtime()
 }
 
 void Runtime::run_worker() {
-  // A handler that throws is a fault of that handler; the worker keeps serving the others.
-  for (;;) {
-    try {
-      context_.run();
-      break;
-    } catch (...) {
-    }
-  }
+  // A handler that throws is a fault nobody would see: it leaves run() and the thread, and
+  // std::terminate reports it (the terminate handler restores the terminal first).
+  context_.run();
   std::lock_guard lock(workers_lock_);
   --running_workers_;
   workers_left_.notify_all();

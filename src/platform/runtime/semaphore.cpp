@@ -10,34 +10,29 @@ namespace scrivly::rt {
 namespace detail {
 
 struct SemaphoreState : std::enable_shared_from_this<SemaphoreState> {
-  struct Waiting {
-    std::size_t count;
-    Waiter<SemaphorePermit> waiter;
-  };
+  using Line = WaitQueue<SemaphorePermit, std::size_t>;  // each entry with the count it asks for
 
   mutable std::mutex mutex;
   std::size_t available = 0;
-  std::uint64_t next_serial = 0;
-  std::map<std::uint64_t, Waiting> waiting;  // in arrival order
+  Line waiting;
 
   // Under the lock: takes the waiters at the front of the line that can be served now.
-  std::vector<Waiting> take_servable() {
-    std::vector<Waiting> served;
-    while (!waiting.empty() && waiting.begin()->second.count <= available) {
-      auto first = waiting.begin();
-      available -= first->second.count;
-      served.push_back(std::move(first->second));
-      waiting.erase(first);
+  std::vector<Line::Entry> take_servable() {
+    std::vector<Line::Entry> served;
+    while (!waiting.empty() && waiting.front().extra <= available) {
+      available -= waiting.front().extra;
+      served.push_back(waiting.take_front());
     }
     return served;
   }
 
-  void serve(std::vector<Waiting> served) {
-    for (auto& entry : served) std::move(entry.waiter).complete(SemaphorePermit(shared_from_this(), entry.count));
+  // A waiter cancelled after it was taken gives its permits back through the dropped permit.
+  void serve(std::vector<Line::Entry> served) {
+    for (auto& entry : served) std::move(entry.waiter).complete(SemaphorePermit(shared_from_this(), entry.extra));
   }
 
   void add(std::size_t count) {
-    std::vector<Waiting> served;
+    std::vector<Line::Entry> served;
     {
       std::lock_guard lock(mutex);
       assert(count <= Semaphore::max_permits - available);
@@ -79,12 +74,12 @@ Semaphore::Semaphore(std::size_t permits) : state_(std::make_shared<detail::Sema
 }
 
 Semaphore::~Semaphore() {
-  std::map<std::uint64_t, detail::SemaphoreState::Waiting> waiting;
+  std::vector<detail::SemaphoreState::Line::Entry> waiting;
   {
     std::lock_guard lock(state_->mutex);
-    waiting.swap(state_->waiting);
+    waiting = state_->waiting.take_all();
   }
-  for (auto& [serial, entry] : waiting) std::move(entry.waiter).cancel();
+  for (auto& entry : waiting) std::move(entry.waiter).cancel();
 }
 
 Awaitable<SemaphorePermit> Semaphore::acquire(std::size_t count) {
@@ -98,22 +93,13 @@ Awaitable<SemaphorePermit> Semaphore::acquire(std::size_t count) {
       std::move(waiter).complete(SemaphorePermit(state, count));
       return;
     }
-    const std::uint64_t serial = state->next_serial++;
-    waiter.on_cancel([weak = std::weak_ptr(state), serial] {
-      auto state = weak.lock();
-      if (!state) return;
-      std::unique_lock lock(state->mutex);
-      auto found = state->waiting.find(serial);
-      if (found == state->waiting.end()) return;
-      auto cancelled = std::move(found->second);
-      state->waiting.erase(found);
-      // The waiter behind it may fit now.
-      auto served = state->take_servable();
-      lock.unlock();
-      std::move(cancelled.waiter).cancel();
-      state->serve(std::move(served));
-    });
-    state->waiting.emplace(serial, detail::SemaphoreState::Waiting{count, std::move(waiter)});
+    // The waiter behind a cancelled one may fit now.
+    detail::SemaphoreState::Line::push(state, &detail::SemaphoreState::waiting, std::move(waiter), count,
+                                       [](detail::SemaphoreState& left, std::unique_lock<std::mutex>& lock) {
+                                         auto served = left.take_servable();
+                                         lock.unlock();
+                                         left.serve(std::move(served));
+                                       });
   });
 }
 

@@ -4,7 +4,9 @@
 //   JoinHandle<int> h = rt::spawn(compute());
 //   h.abort();                                  // cancelled at its next suspension point
 //   TaskResult<int> r = co_await h.join();      // the value, or TaskError (cancelled / panicked)
-// Dropping a JoinHandle detaches the task; it runs on.
+// Dropping a JoinHandle detaches the task; it runs on. A detached task that panics ends the
+// process through std::terminate with the failure's text (the terminal restored by the
+// terminate handler): no failure vanishes unseen.
 
 #include "platform/base/result.h"
 #include "platform/runtime/oneshot.h"
@@ -30,6 +32,9 @@ template <class T>
 using TaskResult = Result<Output<T>, TaskError>;
 
 namespace detail {
+
+// Ends the process through std::terminate, with `error` as the current exception's text.
+[[noreturn]] void fail_unobserved(const TaskError& error) noexcept;
 
 // The id, strand and cancellation signal of one task.
 class TaskControl : public std::enable_shared_from_this<TaskControl> {
@@ -134,7 +139,9 @@ template <class T>
 JoinHandle<T> spawn(Awaitable<T> work) {
   auto [sender, receiver] = oneshot<TaskResult<T>>();
   auto control = detail::launch<T>(std::move(work), [sender = std::move(sender)](TaskResult<T> result) mutable {
-    std::move(sender).send(std::move(result));
+    std::optional<TaskError> panic;
+    if (!result.ok() && result.error().is_panic()) panic = result.error();
+    if (!std::move(sender).send(std::move(result)) && panic) detail::fail_unobserved(*panic);
   });
   return JoinHandle<T>(std::move(control), std::move(receiver));
 }

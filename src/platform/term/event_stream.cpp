@@ -12,9 +12,11 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/base/pipe.h"
 #include "platform/base/unique_fd.h"
 #include "platform/runtime/waker.h"
 #include "platform/term/key_decoder.h"
+#include "platform/term/poll_ready.h"
 #include "platform/term/resize_signal.h"
 #include "platform/term/tty.h"
 
@@ -25,14 +27,14 @@ namespace {
 constexpr int kSplitKeyWaitMs = 30;
 
 Result<std::pair<UniqueFd, UniqueFd>, IoError> make_wake_pipe() {
-  int fds[2];
-  if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) return err(IoError::last_os_error());
-  return std::pair{UniqueFd(fds[0]), UniqueFd(fds[1])};
+  auto pipe = make_nonblocking_pipe();
+  if (!pipe) return err(std::move(pipe).error());
+  return std::pair{std::move(pipe->read_end), std::move(pipe->write_end)};
 }
 
 bool readable_within(int fd, int timeout_ms) {
   pollfd ready{fd, POLLIN, 0};
-  return ::poll(&ready, 1, timeout_ms) > 0;
+  return poll_ready(&ready, 1, timeout_ms) > 0;
 }
 
 // What the stream and its input-wait thread share; the thread may outlive the stream.
@@ -54,7 +56,7 @@ void wait_for_input(std::shared_ptr<Shared> shared) {
     if (shared->closed) return;
     lock.unlock();
     pollfd fds[2] = {{shared->input_fd, POLLIN, 0}, {shared->wake_read.get(), POLLIN, 0}};
-    const int ready = ::poll(fds, 2, -1);
+    const int ready = poll_ready(fds, 2, -1);
     const bool interrupted = ready < 0 && errno == EINTR;
     lock.lock();
     if (shared->closed) return;

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "platform/term/poll_ready.h"
+
 namespace scrivly::term {
 
 std::mutex& stdout_lock() {
@@ -23,7 +25,7 @@ Status<IoError> write_all(int fd, std::string_view bytes) {
     if (errno == EINTR) continue;
     if (errno != EAGAIN && errno != EWOULDBLOCK) return err(IoError::last_os_error());
     pollfd ready{fd, POLLOUT, 0};
-    if (::poll(&ready, 1, -1) < 0 && errno != EINTR) return err(IoError::last_os_error());
+    if (poll_ready(&ready, 1, -1) < 0 && errno != EINTR) return err(IoError::last_os_error());
   }
   return Unit{};
 }

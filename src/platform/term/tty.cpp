@@ -21,10 +21,12 @@ struct TtyState {
   std::atomic<bool> raw{false};
 };
 
-TtyState& tty_state() {
-  static TtyState* state = new TtyState;  // never destroyed: a fatal hook may use it at exit
-  return *state;
-}
+// Constant-initialised: it exists before any code runs, so a fatal-signal handler reaches it
+// without allocating or taking a guard lock, whenever the signal comes. Restoring the mode reads
+// only its plain fields, which stay valid in static storage even during exit.
+constinit TtyState g_tty_state;
+
+TtyState& tty_state() { return g_tty_state; }
 
 }  // namespace
 

@@ -1,14 +1,10 @@
-// The gb18030 decoder's step. The two-byte table and the four-byte table below U+10000 are taken
-// once from the C library's "GB18030" converter; 0x80 and the four-byte sequences above U+FFFF
+// The gb18030 decoder's step. The two-byte table and the four-byte table below U+10000 come from
+// gb18030_table.inc (tools/gb18030_table writes it); 0x80 and the four-byte sequences above U+FFFF
 // follow from the decoder's rules alone.
 
-#include <iconv.h>
-
 #include <algorithm>
-#include <array>
 #include <cstdint>
-#include <cstring>
-#include <memory>
+#include <iterator>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -20,80 +16,39 @@ namespace scrivly::text::detail {
 
 namespace {
 
-constexpr std::size_t kTwoBytePointers = 126 * 190;
+struct Gb18030Run {
+  std::uint32_t pointer;
+  char32_t code_point;
+  std::uint32_t length;
+};
+
+#include "platform/text/gb18030_table.inc"
+
 constexpr std::size_t kFourBytePointersBelowPlane1 = 39420;
 constexpr std::size_t kFirstPlane1Pointer = 189000;
 constexpr std::size_t kLastPointer = 1237575;
 
-struct GbkTables {
-  std::array<char32_t, kTwoBytePointers> two_byte{};                // 0 where none
-  std::array<char32_t, kFourBytePointersBelowPlane1> four_byte{};  // 0 where none
-  bool every_two_byte_code_mapped = false;
-};
-
-struct IconvCloser {
-  void operator()(void* cd) const { iconv_close(static_cast<iconv_t>(cd)); }
-};
-
-// The code point the converter gives for one whole sequence, or 0.
-char32_t convert_one(iconv_t cd, const unsigned char* bytes, std::size_t size) {
-  char in[4];
-  std::memcpy(in, bytes, size);
-  unsigned char out[8];
-  char* in_ptr = in;
-  char* out_ptr = reinterpret_cast<char*>(out);
-  std::size_t in_left = size;
-  std::size_t out_left = sizeof out;
-  iconv(cd, nullptr, nullptr, nullptr, nullptr);
-  if (iconv(cd, &in_ptr, &in_left, &out_ptr, &out_left) == static_cast<std::size_t>(-1) || in_left != 0 ||
-      sizeof out - out_left != 4) {
-    return 0;
-  }
-  return static_cast<char32_t>(out[0]) | static_cast<char32_t>(out[1]) << 8 | static_cast<char32_t>(out[2]) << 16 |
-         static_cast<char32_t>(out[3]) << 24;
-}
-
-// Two-byte codes that the converter maps beyond U+FFFF and the decoder to private-use characters.
-struct PrivateUseCode {
-  std::size_t pointer;
-  char32_t code_point;
-};
 constexpr std::size_t pointer_of(unsigned lead, unsigned trail) {
   return (lead - 0x81) * 190 + (trail - (trail < 0x7F ? 0x40 : 0x41));
 }
-constexpr PrivateUseCode kPrivateUseCodes[] = {
-    {pointer_of(0xFE, 0x51), 0xE816}, {pointer_of(0xFE, 0x52), 0xE817}, {pointer_of(0xFE, 0x53), 0xE818},
-    {pointer_of(0xFE, 0x6C), 0xE831}, {pointer_of(0xFE, 0x76), 0xE83B}, {pointer_of(0xFE, 0x91), 0xE855},
-};
 
-GbkTables build_tables() {
-  GbkTables tables;
-  iconv_t cd = iconv_open("UTF-32LE", "GB18030");
-  if (cd == reinterpret_cast<iconv_t>(-1)) return tables;  // every multi-byte sequence an error
-  std::unique_ptr<void, IconvCloser> closer(cd);
-  for (std::size_t pointer = 0; pointer < kTwoBytePointers; ++pointer) {
-    const std::size_t trail = pointer % 190;
-    const unsigned char bytes[2] = {static_cast<unsigned char>(0x81 + pointer / 190),
-                                    static_cast<unsigned char>(trail + (trail < 0x3F ? 0x40 : 0x41))};
-    tables.two_byte[pointer] = convert_one(cd, bytes, 2);
-  }
-  for (std::size_t pointer = 0; pointer < kFourBytePointersBelowPlane1; ++pointer) {
-    const unsigned char bytes[4] = {static_cast<unsigned char>(0x81 + pointer / 12600),
-                                    static_cast<unsigned char>(0x30 + pointer / 1260 % 10),
-                                    static_cast<unsigned char>(0x81 + pointer / 10 % 126),
-                                    static_cast<unsigned char>(0x30 + pointer % 10)};
-    tables.four_byte[pointer] = convert_one(cd, bytes, 4);
-  }
-  for (const PrivateUseCode& code : kPrivateUseCodes) tables.two_byte[code.pointer] = code.code_point;
-  tables.every_two_byte_code_mapped =
-      std::find(tables.two_byte.begin(), tables.two_byte.end(), char32_t{0}) == tables.two_byte.end();
-  tables.four_byte[7457] = 0xE7C7;
-  return tables;
+// The code point of a two-byte code, or 0.
+char32_t two_byte_code_point(std::size_t pointer) { return kTwoByteCodePoints[pointer]; }
+
+// The code point of a four-byte pointer below kFourBytePointersBelowPlane1, or 0.
+char32_t four_byte_code_point(std::size_t pointer) {
+  const auto after = std::upper_bound(std::begin(kFourByteRuns), std::end(kFourByteRuns), pointer,
+                                      [](std::size_t p, const Gb18030Run& run) { return p < run.pointer; });
+  if (after == std::begin(kFourByteRuns)) return 0;
+  const Gb18030Run& run = *std::prev(after);
+  if (pointer >= run.pointer + run.length) return 0;
+  return static_cast<char32_t>(run.code_point + (pointer - run.pointer));
 }
 
-const GbkTables& gbk_tables() {
-  static const GbkTables tables = build_tables();
-  return tables;
+bool every_two_byte_code_mapped() {
+  static const bool mapped =
+      std::find(std::begin(kTwoByteCodePoints), std::end(kTwoByteCodePoints), char16_t{0}) == std::end(kTwoByteCodePoints);
+  return mapped;
 }
 
 bool is_lead(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
@@ -116,7 +71,7 @@ Step gbk_step(const unsigned char* p, std::size_t n) {
     const std::size_t pointer = (((first - 0x81) * 10 + (second - 0x30)) * 126 + (p[2] - 0x81)) * 10 + (p[3] - 0x30);
     char32_t code_point = 0;
     if (pointer < kFourBytePointersBelowPlane1) {
-      code_point = gbk_tables().four_byte[pointer];
+      code_point = four_byte_code_point(pointer);
     } else if (pointer >= kFirstPlane1Pointer && pointer <= kLastPointer) {
       code_point = static_cast<char32_t>(0x10000 + pointer - kFirstPlane1Pointer);
     }
@@ -125,7 +80,7 @@ Step gbk_step(const unsigned char* p, std::size_t n) {
   }
   const bool trail = (second >= 0x40 && second <= 0x7E) || (second >= 0x80 && second <= 0xFE);
   if (trail) {
-    const char32_t code_point = gbk_tables().two_byte[pointer_of(first, second)];
+    const char32_t code_point = two_byte_code_point(pointer_of(first, second));
     if (code_point != 0) return {Step::Char, 2, code_point};
   }
   // The lead byte is dropped; an ASCII second byte is read again.
@@ -155,12 +110,12 @@ bool sixteen_ascii_or_high_bytes(const unsigned char* p, bool& high) {
 }  // namespace
 
 std::size_t valid_gbk_prefix(const unsigned char* p, std::size_t n) {
-  const GbkTables& tables = gbk_tables();
+  const bool all_mapped = every_two_byte_code_mapped();
   std::size_t i = 0;
   while (i < n) {
 #if defined(__SSE2__)
     bool high = false;
-    if (i + 16 <= n && sixteen_ascii_or_high_bytes(p + i, high) && (!high || tables.every_two_byte_code_mapped)) {
+    if (i + 16 <= n && sixteen_ascii_or_high_bytes(p + i, high) && (!high || all_mapped)) {
       i += 16;
       continue;
     }
@@ -177,7 +132,7 @@ std::size_t valid_gbk_prefix(const unsigned char* p, std::size_t n) {
     if (!is_lead(first) || i + 1 >= n) return i;
     const unsigned char second = p[i + 1];
     const bool trail = (second >= 0x40 && second <= 0x7E) || (second >= 0x80 && second <= 0xFE);
-    if (!trail || tables.two_byte[pointer_of(first, second)] == 0) return i;
+    if (!trail || two_byte_code_point(pointer_of(first, second)) == 0) return i;
     i += 2;
   }
   return i;

@@ -62,15 +62,27 @@ std::size_t utf8_sequence_length(std::string_view bytes) {
 }
 
 bool is_valid_utf8(std::string_view bytes) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t n = bytes.size();
   std::size_t pos = 0;
-  while (pos < bytes.size()) {
-    if (static_cast<unsigned char>(bytes[pos]) < 0x80) {
-      ++pos;
+  while (pos < n) {
+    if (detail::eight_ascii_bytes_at(p, pos, n)) {
+      pos += 8;
       continue;
     }
-    std::size_t length = utf8_sequence_length(bytes.substr(pos));
-    if (length == 0) return false;
-    pos += length;
+    // The common three-byte form (most CJK) without the table's cases.
+    if (p[pos] >= 0xE1 && p[pos] <= 0xEC && pos + 3 <= n && is_continuation(p[pos + 1]) &&
+        is_continuation(p[pos + 2])) {
+      pos += 3;
+      continue;
+    }
+    const Lead lead = utf8_lead(p[pos]);
+    if (lead.length == 0 || lead.length > n - pos) return false;
+    if (lead.length > 1 && (p[pos + 1] < lead.second_min || p[pos + 1] > lead.second_max)) return false;
+    for (std::size_t i = 2; i < lead.length; ++i) {
+      if (!is_continuation(p[pos + i])) return false;
+    }
+    pos += lead.length;
   }
   return true;
 }

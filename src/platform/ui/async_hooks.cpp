@@ -21,13 +21,16 @@ struct FutureSlot::Running {
 void FutureSlot::start(TreeCore& core, std::string_view owner, MoveFunction<rt::Awaitable<void>()> make) {
   auto running = std::make_shared<Running>();
   running_ = running;
-  auto on_done = [running, signal = core.signal, failures = core.failures, owner](std::exception_ptr failure) {
+  core.running_futures->fetch_add(1);
+  auto on_done = [running, signal = core.signal, failures = core.failures, count = core.running_futures,
+                  owner](std::exception_ptr failure) {
     running->done = true;
     if (failure && !running->cancelled && !rt::is_cancellation(failure)) {
       failures->record("a future of " + std::string(owner) + " failed: " +
                        rt::exception_text(failure).value_or("an exception without a message"));
     }
     signal->notify();
+    count->fetch_sub(1);
   };
   asio::co_spawn(core.executor->executor, std::move(make), asio::bind_cancellation_slot(running->cancel.slot(), std::move(on_done)));
 }

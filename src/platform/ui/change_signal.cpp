@@ -1,21 +1,20 @@
 #include "platform/ui/change_signal.h"
 
+#include <utility>
+
 namespace scrivly::ui {
 
 void ChangeSignal::notify() {
   if (changed_.exchange(true, std::memory_order_acq_rel)) return;
-  std::shared_ptr<MoveFunction<void()>> waker;
-  {
-    std::lock_guard lock(waker_mutex_);
-    waker = waker_;
-  }
-  if (waker && *waker) (*waker)();
+  // Called under the lock, so that replacing the waker waits for a call under way.
+  std::lock_guard lock(waker_mutex_);
+  if (waker_) waker_();
 }
 
 void ChangeSignal::set_waker(MoveFunction<void()> waker) {
-  auto shared = std::make_shared<MoveFunction<void()>>(std::move(waker));
+  MoveFunction<void()> replaced;  // destroyed outside the lock
   std::lock_guard lock(waker_mutex_);
-  waker_ = std::move(shared);
+  replaced = std::exchange(waker_, std::move(waker));
 }
 
 }  // namespace scrivly::ui

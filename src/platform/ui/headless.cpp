@@ -2,9 +2,18 @@
 
 #include <asio/post.hpp>
 
+#include <cstdio>
+#include <cstdlib>
 #include <variant>
 
+#include "platform/term/key_decoder.h"
+
 namespace scrivly::ui {
+
+namespace {
+// A cancelled future ends at its next turn; one that does not is a fault, not something to wait for.
+constexpr std::chrono::seconds kDrainTimeout{20};
+}  // namespace
 
 HeadlessTerminal::HeadlessTerminal(MoveFunction<Element()> make_root, std::uint16_t width, std::uint16_t height)
     : work_(asio::make_work_guard(io_)), buffer_(Rect{0, 0, width, height}) {
@@ -18,8 +27,17 @@ HeadlessTerminal::HeadlessTerminal(MoveFunction<Element()> make_root, std::uint1
 
 HeadlessTerminal::~HeadlessTerminal() {
   // Components are removed while the executor still exists; their cancelled futures then
-  // finish unwinding here.
+  // finish unwinding here, before the executor goes.
+  auto running = tree_->running_futures();
   tree_.reset();
+  while (running->load() > 0) {
+    io_.restart();
+    if (io_.run_one_for(kDrainTimeout) == 0) {
+      std::fprintf(stderr, "HeadlessTerminal: a cancelled future did not end within %lld s\n",
+                   static_cast<long long>(kDrainTimeout.count()));
+      std::abort();
+    }
+  }
   io_.restart();
   io_.poll();
 }
@@ -41,6 +59,23 @@ void HeadlessTerminal::send(const term::Event& event) {
   draw();
   settle();
 }
+
+void HeadlessTerminal::send_burst(const std::vector<term::Event>& events) {
+  for (const term::Event& event : events) {
+    if (is_ctrl_c(event)) {
+      ctrl_c_ = true;
+      break;
+    }
+    if (tree_->changed_pending()) draw();
+    if (const auto* r = std::get_if<term::Resize>(&event)) buffer_.resize(Rect{0, 0, r->cols, r->rows});
+    tree_->dispatch(event);
+    if (tree_->exit_requested()) break;
+  }
+  draw();
+  settle();
+}
+
+void HeadlessTerminal::input(std::string_view bytes) { send_burst(term::decode_keys(bytes)); }
 
 void HeadlessTerminal::press(term::KeyCode code, term::KeyModifiers modifiers) {
   send(term::Event(term::KeyEvent{code, modifiers, term::KeyEventKind::Press}));

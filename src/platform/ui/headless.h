@@ -3,6 +3,7 @@
 // pages. It owns a single-threaded io_context as the tree's executor and a buffer of a fixed
 // size, and behaves like the render loop: each event but Ctrl+C is dispatched and followed by
 // frames until the tree is idle; Ctrl+C reaches no component and only sets ctrl_c_received().
+// send_burst and input hand over several events at once, as one read of the terminal would.
 //
 //   HeadlessTerminal term([] { return component<Page>(); }, 80, 24);   // first frame drawn
 //   term.press(term::KeyCode::Char('j'));
@@ -47,6 +48,12 @@ class HeadlessTerminal {
   void press_char(char32_t c, term::KeyModifiers modifiers = {}) { press(term::KeyCode::Char(c), modifiers); }
   // One press per character of the UTF-8 text.
   void type(std::string_view text);
+  // Events that arrive together, as the render loop hands them over: in order, each after a
+  // frame when the previous one changed the tree; Ctrl+C or an exit request ends the burst.
+  // Then a frame and settle().
+  void send_burst(const std::vector<term::Event>& events);
+  // Terminal input bytes read at once ("ny", "\x1by", a paste), decoded into one burst.
+  void input(std::string_view bytes);
   void resize(std::uint16_t width, std::uint16_t height);
 
   // Runs ready handlers (futures, posted completions) and draws a frame after each change,

@@ -18,6 +18,7 @@ Tree::Tree(MoveFunction<Element()> make_root, asio::any_io_executor executor)
 
 Tree::~Tree() {
   if (root_) root_->unmount();
+  core_->signal->set_waker(nullptr);
 }
 
 bool is_ctrl_c(const term::Event& event) {
@@ -72,5 +73,7 @@ void Tree::set_terminal_size(Size size) { core_->terminal_size = size; }
 Size Tree::terminal_size() const { return core_->terminal_size; }
 
 asio::any_io_executor Tree::executor() const { return core_->executor->executor; }
+
+std::shared_ptr<const std::atomic<std::size_t>> Tree::running_futures() const { return core_->running_futures; }
 
 }  // namespace scrivly::ui

@@ -11,7 +11,14 @@
 //     tree.cursor();                       // a component's cursor request for this frame
 //     if (tree.exit_requested()) break;
 //     wait for waker.wait() or a terminal event;
-//     for each event but Ctrl+C: tree.dispatch(event);
+//     for each event but Ctrl+C, in arrival order:
+//       if (tree.changed_pending()) draw a frame (update and draw) first;
+//       tree.dispatch(event);
+//
+// Events that arrive together (one read of the terminal: a paste, key repeat, keys typed
+// quickly) are still handled one at a time by what is on screen when each arrives: after a
+// handler has written state, the next event waits for the frame that shows it, so a key
+// pressed after the one that opened or closed a dialog goes to the dialog as it now stands.
 //
 // Threads: update, draw, dispatch and the destructor run on one task at a time, the tree's
 // executor (component futures are spawned there too). State writes, router moves and exit
@@ -21,6 +28,9 @@
 // that comes before the wait.
 
 #include <asio/any_io_executor.hpp>
+
+#include <atomic>
+#include <cstddef>
 
 #include <memory>
 #include <optional>
@@ -44,7 +54,10 @@ class Tree {
  public:
   // `make_root` gives the root element for each update (it is called once per update).
   Tree(MoveFunction<Element()> make_root, asio::any_io_executor executor);
-  // Removes every component: clean-up handlers run (children first), futures are cancelled.
+  // Removes every component: clean-up handlers run (children first), futures are cancelled, and
+  // the waker is removed (a call under way on another thread has returned). The cancelled
+  // futures end on the executor at their next turn: its owner runs it until running_futures()
+  // reads 0 before destroying it.
   ~Tree();
   Tree(const Tree&) = delete;
   Tree& operator=(const Tree&) = delete;
@@ -78,6 +91,9 @@ class Tree {
   Size terminal_size() const;
 
   asio::any_io_executor executor() const;
+  // The number of futures started by the tree's components that have not ended yet; shared, so
+  // that it can be read after the tree is gone.
+  std::shared_ptr<const std::atomic<std::size_t>> running_futures() const;
 
  private:
   std::unique_ptr<detail::TreeCore> core_;

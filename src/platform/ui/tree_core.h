@@ -1,6 +1,8 @@
 #pragma once
 // Internals shared by the tree, its nodes and the hooks. Not for components.
 
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -50,6 +52,7 @@ struct TreeCore {
   std::shared_ptr<FutureFailures> failures = std::make_shared<FutureFailures>();
   std::shared_ptr<ChangeSignal> signal = std::make_shared<ChangeSignal>();
   std::shared_ptr<ExitFlag> exit = std::make_shared<ExitFlag>();
+  std::shared_ptr<std::atomic<std::size_t>> running_futures = std::make_shared<std::atomic<std::size_t>>(0);
   std::shared_ptr<TreeExecutor> executor;
   Size terminal_size;
   std::optional<CursorPosition> cursor;

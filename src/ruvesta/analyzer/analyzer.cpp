@@ -26,7 +26,31 @@ std::vector<ListItem> json_items(const JsonPathAnalyzer& analyzer, const std::ve
   return items;
 }
 
+BookSourceError mismatched_part() { return BookSourceError::other("rule compiled for another analyzer"); }
+
 }  // namespace
+
+EngineResult<std::string> Analyzer::get_string(const CompiledPart& part) const {
+  if (const auto* json = std::get_if<JsonPathAnalyzer>(&impl_)) {
+    if (const auto* path = std::get_if<jsonpath::JsonPath>(&part)) return json->get_string(*path);
+    return err(mismatched_part());
+  }
+  const auto* rule = std::get_if<HtmlValueRule>(&part);
+  if (rule == nullptr) return err(mismatched_part());
+  if (const auto* html = std::get_if<HtmlAnalyzer>(&impl_)) return html->get_string(*rule);
+  return std::get<DefaultAnalyzer>(impl_).html().get_string(*rule);
+}
+
+EngineResult<std::vector<ListItem>> Analyzer::get_items(const CompiledPart& part) const {
+  if (const auto* json = std::get_if<JsonPathAnalyzer>(&impl_)) {
+    if (const auto* path = std::get_if<jsonpath::JsonPath>(&part)) return json_items(*json, json->select_elements(*path));
+    return err(mismatched_part());
+  }
+  const auto* selector = std::get_if<css::Selector>(&part);
+  if (selector == nullptr) return err(mismatched_part());
+  if (const auto* html = std::get_if<HtmlAnalyzer>(&impl_)) return html_items(html->select_elements(*selector));
+  return html_items(std::get<DefaultAnalyzer>(impl_).html().select_elements(*selector));
+}
 
 EngineResult<std::string> Analyzer::get_string(std::string_view rule) const {
   return std::visit([&](const auto& a) { return a.get_string(rule); }, impl_);

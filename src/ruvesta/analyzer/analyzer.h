@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ruvesta/analyzer/analyzer_kind.h"
+#include "ruvesta/analyzer/compiled_rule.h"
 #include "ruvesta/analyzer/default/default_analyzer.h"
 #include "ruvesta/analyzer/html/html_analyzer.h"
 #include "ruvesta/analyzer/json/json_path_analyzer.h"
@@ -30,6 +31,10 @@ class Analyzer {
   EngineResult<std::vector<std::string>> get_elements(std::string_view rule) const;
   // The same texts, each with its parsed form.
   EngineResult<std::vector<ListItem>> get_items(std::string_view rule) const;
+
+  // get_string and get_items of a part compiled for this analyzer's kind.
+  EngineResult<std::string> get_string(const CompiledPart& part) const;
+  EngineResult<std::vector<ListItem>> get_items(const CompiledPart& part) const;
 
  private:
   std::variant<JsonPathAnalyzer, HtmlAnalyzer, DefaultAnalyzer> impl_;  // in AnalyzerKind order

@@ -167,7 +167,20 @@ EngineResult<std::string> AnalyzerManager::get_string_nested(std::string_view ru
   SCRIVLY_TRY_ASSIGN(const std::string stored, store_pass(rule, content, depth));
   SCRIVLY_TRY_ASSIGN(const std::string read, read_pass(stored));
   if (is_template(read)) return template_pass(read, content, variables, depth);
-  return evaluate_steps(read, content);
+  // A rule that read stored values is a new text each time: it is not kept.
+  const bool keep = stored.find("@get:{") == std::string::npos;
+  SCRIVLY_TRY_ASSIGN(const std::shared_ptr<const CompiledRule> compiled_rule, compiled(read, RuleUse::Value, keep));
+  return evaluate_steps(*compiled_rule, content);
+}
+
+EngineResult<std::shared_ptr<const CompiledRule>> AnalyzerManager::compiled(std::string_view rule, RuleUse use,
+                                                                           bool keep) const {
+  CompiledRules& kept = use == RuleUse::Value ? value_rules_ : element_rules_;
+  if (const auto found = kept.find(rule); found != kept.end()) return found->second;
+  SCRIVLY_TRY_ASSIGN(const std::vector<RuleStep> steps, split_rule(rule));
+  auto compiled_rule = std::make_shared<const CompiledRule>(compile_rule(steps, use));
+  if (keep) kept.emplace(std::string(rule), compiled_rule);
+  return compiled_rule;
 }
 
 EngineResult<std::string> AnalyzerManager::store_pass(std::string_view rule, const ContentView& content,
@@ -210,14 +223,13 @@ EngineResult<std::string> AnalyzerManager::template_pass(std::string_view rule, 
                          });
 }
 
-EngineResult<std::string> AnalyzerManager::evaluate_steps(std::string_view rule, const ContentView& content) const {
-  SCRIVLY_TRY_ASSIGN(const std::vector<RuleStep> steps, split_rule(rule));
+EngineResult<std::string> AnalyzerManager::evaluate_steps(const CompiledRule& rule, const ContentView& content) const {
   std::string current;
-  for (std::size_t i = 0; i < steps.size(); ++i) {
-    const RuleStep& step = steps[i];
+  for (std::size_t i = 0; i < rule.steps.size(); ++i) {
+    const CompiledStep& step = rule.steps[i];
     // Only the first step reads the content itself; the later ones read texts made here.
     SCRIVLY_TRY_ASSIGN(const Analyzer analyzer, parse_content(step.kind, i == 0 ? content : ContentView(current)));
-    SCRIVLY_TRY_ASSIGN(const std::string text, evaluate_step(step, analyzer, step.rule));
+    SCRIVLY_TRY_ASSIGN(const std::string text, evaluate_step(step, analyzer));
     SCRIVLY_TRY_ASSIGN(std::string replaced, apply_replace(step.replace, text));
     current = std::move(replaced);
   }
@@ -235,12 +247,14 @@ EngineResult<std::vector<std::string>> AnalyzerManager::get_string_list(std::str
 
 EngineResult<std::vector<ListItem>> AnalyzerManager::get_item_list(std::string_view rule,
                                                                    std::string_view content) const {
-  SCRIVLY_TRY_ASSIGN(const std::vector<RuleStep> steps, split_rule(rule));
+  SCRIVLY_TRY_ASSIGN(const std::shared_ptr<const CompiledRule> compiled_rule,
+                     compiled(rule, RuleUse::Elements, true));
+  const std::vector<CompiledStep>& steps = compiled_rule->steps;
   std::string current;
   std::vector<ListItem> items;
   for (std::size_t i = 0; i < steps.size(); ++i) {
     SCRIVLY_TRY_ASSIGN(const Analyzer analyzer, parse_content(steps[i].kind, i == 0 ? content : current));
-    SCRIVLY_TRY_ASSIGN(items, evaluate_step_items(analyzer, steps[i].rule));
+    SCRIVLY_TRY_ASSIGN(items, evaluate_step_items(steps[i], analyzer));
     if (i + 1 == steps.size()) break;
     current = joined_texts(items);
     items.clear();

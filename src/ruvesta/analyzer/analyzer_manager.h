@@ -9,6 +9,8 @@
 //   rule##pattern##replacement   regular-expression replacement of the step's text
 
 #include <cstddef>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +21,7 @@
 
 #include "platform/regex/regex.h"
 #include "ruvesta/analyzer/analyzer_kind.h"
+#include "ruvesta/analyzer/compiled_rule.h"
 #include "ruvesta/analyzer/list_item.h"
 #include "ruvesta/analyzer/rule_step.h"
 #include "ruvesta/error/book_source_error.h"
@@ -44,6 +47,9 @@ inline constexpr std::string_view kListSplitMarker = "_______split_______";
 // fuzzing; the default of new managers when SCRIVLY_CHECK_ITEM_READING is set and not "0").
 enum class ItemReading { Parsed, Text, Both };
 
+// Every rule is split and compiled at its first evaluation and kept for the later ones (a rule
+// whose text takes stored values is compiled each time). The kept rules make a manager unfit
+// to share between threads.
 class AnalyzerManager {
  public:
   static EngineResult<AnalyzerManager> create();
@@ -79,9 +85,19 @@ class AnalyzerManager {
   EngineResult<std::string> read_pass(std::string_view rule) const;
   EngineResult<std::string> template_pass(std::string_view rule, const ContentView& content,
                                           const nlohmann::json* variables, std::size_t depth);
-  EngineResult<std::string> evaluate_steps(std::string_view rule, const ContentView& content) const;
+  EngineResult<std::string> evaluate_steps(const CompiledRule& rule, const ContentView& content) const;
+  // The rule compiled for `use`: kept when `keep`, else made for this one evaluation.
+  EngineResult<std::shared_ptr<const CompiledRule>> compiled(std::string_view rule, RuleUse use, bool keep) const;
+
+  struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+  };
+  using CompiledRules = std::unordered_map<std::string, std::shared_ptr<const CompiledRule>, TextHash, std::equal_to<>>;
 
   std::vector<AnalyzerEntry> analyzers_;
+  mutable CompiledRules value_rules_;
+  mutable CompiledRules element_rules_;
   std::unordered_map<std::string, std::string> variables_;
   ItemReading item_reading_ = ItemReading::Parsed;
 };

@@ -1,9 +1,9 @@
 #include "vocalith/chapter/tts_chapter.h"
 
-#include <iostream>
 #include <limits>
 
 #include "platform/runtime/select.h"
+#include "platform/term/stderr_lines.h"
 #include "platform/runtime/task.h"
 #include "vocalith/error/tts_error.h"
 #include "vocalith/segment/split_text.h"
@@ -39,9 +39,9 @@ rt::Awaitable<void> relay_playback_signals(rt::Receiver<RelayItem> sounds, rt::S
   }
 }
 
-void report_failed_segment(const murmelo::KokoroError& error) {
-  std::cerr << TtsError(error).debug() << std::endl;
-}
+// Printed, not shown: the job goes on with the next segment. Held while the terminal is taken
+// over, so that it does not land on the screen.
+void report_failed_segment(const murmelo::KokoroError& error) { term::write_stderr_line(TtsError(error).debug()); }
 
 rt::Awaitable<void> synthesize_chapter(std::shared_ptr<const std::vector<TextSegment>> segments, murmelo::Voice voice,
                                        std::shared_ptr<Current> current, rt::CancellationToken token,

@@ -51,5 +51,7 @@ class TtsError {
 inline constexpr const char* kNoHomeDirectoryFound = "No home directory found";
 inline constexpr const char* kDownloadFailed = "Download failed";
 inline constexpr const char* kCancelledDownload = "download";
+// Another process holds the partial file of the same target.
+inline constexpr const char* kDownloadRunningElsewhere = "Download already running in another process";
 
 }  // namespace scrivly

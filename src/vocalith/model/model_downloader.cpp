@@ -11,7 +11,8 @@ namespace scrivly {
 
 namespace {
 
-// The targets with a download task running, process-wide: the partial files are not locked.
+// The targets with a download task running, process-wide; other processes are kept out by the
+// partial file's lock.
 class RunningTargets {
  public:
   static RunningTargets& shared() {
@@ -48,6 +49,7 @@ TtsError from_failure(net::DownloadFailure failure) {
                         [](net::HttpError e) { return TtsError(std::move(e)); },
                         [](net::DownloadIncomplete) { return TtsError::other(kDownloadFailed); },
                         [](net::DownloadCancelled) { return TtsError::cancel(kCancelledDownload); },
+                        [](net::DownloadBusy) { return TtsError::other(kDownloadRunningElsewhere); },
                     },
                     std::move(failure));
 }

@@ -50,8 +50,9 @@ struct ModelDownloaders {
 Result<ModelDownloaders, TtsError> model_downloaders();
 
 // `url` into `path` through the partial file, with the download's errors as read-aloud errors:
-// IoError, HttpError, OtherError "Download failed" (a body that ended with another byte count
-// than announced, or without one), Cancel "download".
+// IoError, HttpError, OtherError "Download failed" (a file that ended with another size than
+// announced, or without one), OtherError "Download already running in another process" (the
+// partial file is locked by another reader), Cancel "download".
 rt::Awaitable<Result<Unit, TtsError>> download(std::string url, std::filesystem::path path,
                                                net::DownloadProgress on_progress, rt::CancellationToken token,
                                                net::DownloadOptions options = {});

@@ -12,6 +12,7 @@
 
 #include "murmelo/front_end/english.h"
 #include "murmelo/front_end/g2p.h"
+#include "support/system_paths.h"
 #include "support/temp_home.h"
 
 namespace scrivly::murmelo {
@@ -39,6 +40,8 @@ TEST(EnglishWithoutData, WordsGiveNoPhonemesAndTheFailureIsReportedOnce) {
   std::filesystem::create_directories(data.path() / "espeak-ng-data");
   int err_pipe[2];
   ASSERT_EQ(pipe(err_pipe), 0);
+  const std::string self = testing::self_executable();
+  ASSERT_FALSE(self.empty());
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
@@ -46,7 +49,7 @@ TEST(EnglishWithoutData, WordsGiveNoPhonemesAndTheFailureIsReportedOnce) {
     close(err_pipe[0]);
     setenv("ESPEAK_DATA_PATH", data.path().c_str(), 1);
     setenv(kChildVariable, "1", 1);
-    execl("/proc/self/exe", "english_without_data", "--gtest_filter=EnglishWithoutData.ChildConversions",
+    execl(self.c_str(), "english_without_data", "--gtest_filter=EnglishWithoutData.ChildConversions",
           static_cast<char*>(nullptr));
     _exit(127);
   }

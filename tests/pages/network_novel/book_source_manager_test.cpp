@@ -150,6 +150,44 @@ TEST_F(BookSourceManagerTest, DeletingAfterConfirmingMovesTheHighlightUp) {
   EXPECT_TRUE(shows("暂无书源，请先导入书源"));
 }
 
+// Keys read from the terminal at once are each handled by what is on screen when they arrive,
+// just as when they come one at a time.
+TEST_F(BookSourceManagerTest, KeysReadTogetherActAsKeysSentOneAtATime) {
+  struct Case {
+    const char* keys;
+    bool with_sources;
+    std::vector<std::string> names_left;
+    const char* shown;  // a text on the final screen
+  };
+  const std::vector<ruvesta::BookSource> three{source_named("甲"), source_named("乙"), source_named("丙")};
+  const Case cases[] = {
+      {"jdny", true, {"甲", "乙", "丙"}, "选择书源 (回车确认)"},
+      {"jdy", true, {"乙", "丙"}, "选择书源 (回车确认)"},
+      {"jjdnjdy", true, {"甲", "乙"}, "选择书源 (回车确认)"},
+      {"jdidy", true, {"甲", "乙", "丙"}, "删除书源"},  // the help panel hides the dialog
+      {"sxq", false, {}, "xq"},                           // once typing, q is text
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    std::string screens[2];
+    for (const bool together : {true, false}) {
+      open(c.with_sources ? std::optional(three) : std::nullopt);
+      if (together) {
+        term_->input(c.keys);
+      } else {
+        keys(c.keys);
+      }
+      term_->settle();
+      EXPECT_EQ(saved_names(), c.names_left) << (together ? "together" : "one at a time");
+      EXPECT_TRUE(shows(c.shown)) << term_->text();
+      EXPECT_FALSE(shows("确认删除该书源吗？"));
+      EXPECT_FALSE(term_->exit_requested());
+      screens[together] = term_->text();
+    }
+    EXPECT_EQ(screens[true], screens[false]);
+  }
+}
+
 TEST_F(BookSourceManagerTest, MarkedRowsAreImportedReplacingSameNameAndUrl) {
   nlohmann::json sources = nlohmann::json::array();
   for (const char* name : {"甲", "乙", "丙"}) {

@@ -215,15 +215,19 @@ TEST_F(ReadNovelTest, ReopeningResumesAtTheSavedChapterAndFraction) {
   EXPECT_NE(screen().find("10/22 行"), std::string::npos) << screen();
 }
 
-TEST_F(ReadNovelTest, ABadCachedRangeIsShownAsAnError) {
+// A cache whose ranges the file does not hold (the file changed) is found again: the page opens at
+// the cached chapter, which still exists, with no error.
+TEST_F(ReadNovelTest, ABadCachedRangeIsScannedAgainAndOpens) {
   LocalNovelCache cache{.chapters = {{"第1章 长", 0}, {"第2章 短", 1u << 30}},
                         .encoding = TextEncoding::Utf8,
                         .current_chapter = 1,
                         .line_percent = 0,
                         .path = fs::canonical(novel_)};
   ASSERT_TRUE(save_local_novel_cache(cache));
-  open("加载失败:Some(");
-  EXPECT_NE(screen().find("错误"), std::string::npos);
+  open("─第2章 短─");
+  EXPECT_NE(screen().find("2/3"), std::string::npos);
+  EXPECT_EQ(screen().find("错误"), std::string::npos);
+  EXPECT_EQ(load_local_novel_cache(novel_)->chapters.size(), 3u);
 }
 
 }  // namespace

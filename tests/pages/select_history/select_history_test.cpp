@@ -9,6 +9,7 @@
 
 #include "app_base/navigation/book_detail_state.h"
 #include "pages/select_history/history_row.h"
+#include "platform/term/key_decoder.h"
 #include "platform/ui/headless.h"
 #include "app_base/navigation/paths.h"
 #include "support/app_shell_harness.h"
@@ -148,6 +149,47 @@ TEST_F(SelectHistoryTest, TheDialogClosesWithoutDeleting) {
   term_->settle();
   term_->press_char('d');
   EXPECT_EQ(screen().find("确认删除"), std::string::npos);
+}
+
+// Keys read from the terminal at once (typed quickly, a paste, key repeat) are each handled by
+// what is on screen when they arrive, just as when they come one at a time.
+TEST_F(SelectHistoryTest, KeysReadTogetherActAsKeysSentOneAtATime) {
+  const term::Event esc(term::KeyEvent{Code::Esc(), {}, term::KeyEventKind::Press});
+  struct Case {
+    const char* name;
+    const char* before;  // sent one at a time first
+    std::vector<term::Event> burst;
+    std::size_t entries_left;
+    bool dialog_open;
+  };
+  const Case cases[] = {
+      {"n refuses, then y reaches the list", "jd", term::decode_keys("ny"), 3, false},
+      {"Esc refuses, then y reaches the list", "jd", {esc, term::decode_keys("y")[0]}, 3, false},
+      {"d opens the dialog that y confirms", "", term::decode_keys("jdy"), 2, false},
+      {"d closes what d opened", "j", term::decode_keys("ddd"), 3, true},
+      {"the list moves after a refused dialog", "j", term::decode_keys("dnjdy"), 2, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string screens[2];
+    for (const bool together : {true, false}) {
+      // The last run's history writes itself as it goes: before the file is laid out again.
+      term_.reset();
+      probe_ = ShellProbe{};
+      open(&kThree, History{});
+      for (const char* k = c.before; *k; ++k) term_->press_char(static_cast<unsigned char>(*k));
+      if (together) {
+        term_->send_burst(c.burst);
+      } else {
+        for (const term::Event& event : c.burst) term_->send(event);
+      }
+      EXPECT_EQ(entries_in_file(), c.entries_left) << (together ? "together" : "one at a time");
+      EXPECT_EQ(history_keys().size(), c.entries_left);
+      EXPECT_EQ(screen().find("确认删除该历史记录吗？") != std::string::npos, c.dialog_open);
+      screens[together] = screen();
+    }
+    EXPECT_EQ(screens[true], screens[false]);
+  }
 }
 
 TEST_F(SelectHistoryTest, DeletingTheLastEntryLeavesTheEmptyMessage) {

@@ -11,6 +11,7 @@
 #include "support/file_text.h"
 #include "support/screen.h"
 #include "support/temp_home.h"
+#include "theme/theme_actions.h"
 #include "theme/theme_file.h"
 
 namespace scrivly {
@@ -136,6 +137,36 @@ TEST_F(ThemeSettingTest, ResetAfterConfirmingAndTheIndependentToggles) {
   EXPECT_EQ(screen().find("是否确定要重置主题？"), std::string::npos);
   EXPECT_NE(testing::file_text(theme_file()).find("\"primaryColor\": \"LightBlue\""), std::string::npos);
   EXPECT_EQ(probe_.theme.get(), default_theme());
+}
+
+// Keys read from the terminal at once are each handled by what is on screen when they arrive,
+// just as when they come one at a time.
+TEST_F(ThemeSettingTest, KeysReadTogetherActAsKeysSentOneAtATime) {
+  struct Case {
+    const char* keys;
+    bool reset;
+    bool dialog_open;
+  };
+  const Case cases[] = {{"dny", false, false}, {"dy", true, false}, {"ddy", false, false},
+                        {"dndy", true, false}, {"ddd", false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    std::string screens[2];
+    for (const bool together : {true, false}) {
+      change_theme_color(probe_.theme, &ThemeColors::primaryColor, Color::Red);
+      term_.settle();
+      if (together) {
+        term_.input(c.keys);
+      } else {
+        for (const char* k = c.keys; *k; ++k) term_.press_char(static_cast<unsigned char>(*k));
+      }
+      EXPECT_EQ(primary(), c.reset ? Color::LightBlue : Color::Red) << (together ? "together" : "one at a time");
+      EXPECT_EQ(screen().find("是否确定要重置主题？") != std::string::npos, c.dialog_open);
+      screens[together] = screen();
+      if (c.dialog_open) term_.press_char('n');
+    }
+    EXPECT_EQ(screens[true], screens[false]);
+  }
 }
 
 TEST(ColorInput, AcceptsWhatTheThemeFileReads) {

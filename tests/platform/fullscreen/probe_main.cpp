@@ -1,5 +1,6 @@
 // A tiny full-screen program for the end-to-end tests: shows a title and a count of key
-// presses; q asks to exit, f starts a future that fails. Not part of the product.
+// presses; q asks to exit, f starts a future that fails, e writes a line for standard error.
+// Not part of the product.
 
 #include <asio/co_spawn.hpp>
 #include <asio/io_context.hpp>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "platform/fullscreen/run.h"
+#include "platform/term/stderr_lines.h"
 #include "platform/ui/async_hooks.h"
 #include "platform/ui/ui.h"
 
@@ -38,6 +40,7 @@ ui::Element Probe(ui::Hooks& hooks, ProbeProps) {
     if (!key || !key->is_press()) return;
     if (key->is_char(U'q')) exit.request();
     if (key->is_char(U'f')) failing.set(true);
+    if (key->is_char(U'e')) term::write_stderr_line("probe: a line for standard error");
     presses.write([](int& n) { ++n; });
   });
   const ui::Size size = hooks.use_terminal_size();

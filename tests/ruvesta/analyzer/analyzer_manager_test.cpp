@@ -320,6 +320,66 @@ TEST(AnalyzerManagerTest, GetStringListFailures) {
   EXPECT_EQ(m.get_string_list("$[", kJson).error().kind(), BookSourceErrorKind::JsonPath);
 }
 
+// Rules are compiled at their first evaluation and kept: a kept rule must give each later
+// content its own result, fail again where it failed, and still not reach parts its operators
+// skip.
+TEST(AnalyzerManagerTest, KeptRulesServeEveryLaterEvaluation) {
+  struct Case {
+    std::string rule;
+    std::string content;
+    std::string value;  // "error: " + display for a failure
+  };
+  const std::vector<Case> cases = {
+      {"@css:h1@text", "<h1>one</h1>", "one"},
+      {"@css:h1@text", "<h1>two</h1>", "two"},
+      {"tag.a.0@href", "<a href=/1>x</a>", "/1"},
+      {"tag.a.0@href", "<a href=/2>x</a><a href=/3>y</a>", "/2"},
+      {"$.a", R"({"a": "x"})", "x"},
+      {"$.a", R"({"a": 2})", "2"},
+      {"$.a", "<p>no json</p>", "error: expected value at line 1 column 1"},
+      {"$.a", R"({"a": "y"})", "y"},
+      // The part after "||" does not compile; it is reached only when the first part is empty.
+      {"@css:h1@text||li[", "<h1>kept</h1>", "kept"},
+      {"@css:h1@text||li[", "<p>no heading</p>", "error: Unexpected EOL"},
+      {"@css:h1@text||li[", "<h1>again</h1>", "again"},
+      {"@css:h1@text##(", "<h1>x</h1>", "error: regex parse error:\n    (\n    ^\nerror: unclosed group"},
+      {"@css:h1@text##(", "<p></p>", "error: regex parse error:\n    (\n    ^\nerror: unclosed group"},
+      {"@css:h1@text##o##0", "<h1>two</h1>", "tw0"},
+      {"@css:h1@text##o##0", "<h1>too</h1>", "t00"},
+  };
+  AnalyzerManager m = manager();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rule + " over " + c.content);
+    auto value = m.get_string(c.rule, c.content);
+    EXPECT_EQ(value ? *value : "error: " + value.error().display(), c.value);
+  }
+}
+
+TEST(AnalyzerManagerTest, RulesThatReadStoredValuesFollowTheirChanges) {
+  AnalyzerManager m = manager();
+  for (const std::string id : {"b1", "b3", "b2"}) {
+    SCOPED_TRACE(id);
+    ASSERT_TRUE(m.get_string("@put:{id:@css:i@text}", "<i>" + id + "</i>").ok());
+    auto name = m.get_string("@css:li[data-id=@get:{id}] a@text", kPage);
+    ASSERT_TRUE(name.ok()) << name.error().debug();
+    EXPECT_EQ(*name, id == "b1" ? "Book One" : id == "b2" ? "Book Two" : "Book Three");
+  }
+}
+
+TEST(AnalyzerManagerTest, KeptListRulesServeEveryLaterPage) {
+  const AnalyzerManager m = manager();
+  EXPECT_EQ(*m.get_string_list("@css:li", "<li>a</li><li>b</li>"), (std::vector<std::string>{"<li>a</li>", "<li>b</li>"}));
+  EXPECT_EQ(*m.get_string_list("@css:li", "<li>c</li>"), (std::vector<std::string>{"<li>c</li>"}));
+  EXPECT_EQ(*m.get_string_list("$.list", R"({"list": [1, 2]})"), (std::vector<std::string>{"1", "2"}));
+  EXPECT_EQ(*m.get_string_list("$.list", R"({"list": ["x"]})"), (std::vector<std::string>{"\"x\""}));
+  // The same text as a value rule (a keyword: the first element's attribute "li") and as a list
+  // rule (a selector): each use compiles its own form.
+  AnalyzerManager both = manager();
+  EXPECT_EQ(*both.get_string("@css:li", "<li li=x>a</li>"), "x");
+  EXPECT_EQ(*both.get_string_list("@css:li", "<li li=y>a</li>"), (std::vector<std::string>{"<li li=\"y\">a</li>"}));
+  EXPECT_EQ(*both.get_string("@css:li", "<li li=z>a</li>"), "z");
+}
+
 TEST(AnalyzerManagerTest, ItemRulesOverListElements) {
   AnalyzerManager m = manager();
   auto items = m.get_string_list("class.book-list@tag.li", kPage);

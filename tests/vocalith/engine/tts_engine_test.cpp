@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <fstream>
+#include <future>
 #include <set>
 #include <string>
 
@@ -46,6 +49,43 @@ TEST(EngineCreation, ErrorsAreReadAloudErrorsOfTheirKind) {
   ASSERT_FALSE(no_device.ok());
   EXPECT_EQ(no_device.error().kind(), TtsErrorKind::AudioOutput);
   EXPECT_EQ(no_device.error().display(), "no device");
+}
+
+TEST(EngineCreation, TheDeviceOpensOnTheBlockingPool) {
+  testing::EngineFiles files;
+  files.copy_model();
+  files.write_good_voices();
+  std::atomic<bool> on_worker{true};
+  auto open = [&]() -> Result<audio::OutputStream, audio::AudioError> {
+    on_worker = rt::Runtime::shared().on_worker_thread();
+    return audio::OutputStream::detached({.sample_rate = 24000, .channels = 1});
+  };
+  auto created = rt::block_on(create_tts_engine(files.model(), files.voices(), open));
+  ASSERT_TRUE(created.ok()) << created.error().debug();
+  EXPECT_FALSE(on_worker) << "a device that blocks would hold up a task";
+  EXPECT_EQ(created->stream->format().sample_rate, 24000u);
+}
+
+// A device stuck in its open (ALSA writing into a pipe nobody reads) is given up after the
+// timeout; its open goes on on the pool, and what it opens at last is closed there.
+TEST(EngineCreation, ADeviceThatDoesNotOpenInTimeIsAnAudioOutputError) {
+  testing::EngineFiles files;
+  files.copy_model();
+  files.write_good_voices();
+  std::promise<void> unstick;
+  std::shared_future<void> unstuck = unstick.get_future().share();
+  std::promise<void> returned;
+  auto open = [unstuck, &returned]() -> Result<audio::OutputStream, audio::AudioError> {
+    unstuck.wait();
+    returned.set_value();
+    return audio::OutputStream::detached({.sample_rate = 24000, .channels = 1});
+  };
+  auto created = rt::block_on(create_tts_engine(files.model(), files.voices(), open, std::chrono::milliseconds(50)));
+  ASSERT_FALSE(created.ok());
+  EXPECT_EQ(created.error().kind(), TtsErrorKind::AudioOutput);
+  EXPECT_EQ(created.error().display(), "the default output device did not open within 50 ms");
+  unstick.set_value();
+  returned.get_future().wait();
 }
 
 }  // namespace

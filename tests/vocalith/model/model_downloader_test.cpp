@@ -1,6 +1,9 @@
 #include "vocalith/model/model_downloader.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <future>
@@ -49,6 +52,10 @@ void serve(const RawRequest& request, RawConnection& out) {
   const std::string length = "Content-Length: " + std::to_string(kSize);
   if (request.path == "/file" && request.range && request.range->rfind("bytes=", 0) == 0) {
     const std::size_t from = std::stoul(request.range->substr(6));
+    if (from >= kSize) {
+      out.write(response_head("416 Range Not Satisfiable", {"Content-Range: bytes */" + std::to_string(kSize), "Content-Length: 0"}));
+      return;
+    }
     out.write(response_head("206 Partial Content",
                             {"Content-Range: bytes " + std::to_string(from) + "-" + std::to_string(kSize - 1) + "/" +
                                  std::to_string(kSize),
@@ -60,6 +67,15 @@ void serve(const RawRequest& request, RawConnection& out) {
   } else if (request.path == "/wrong-range") {
     out.write(response_head("206 Partial Content", {"Content-Range: bytes 0-9/10", "Content-Length: 10"}));
     out.write(body.substr(0, 10));
+  } else if (request.path == "/range-total-lies" && request.range) {
+    // The rest of a 10000-byte file, announced as part of one twice as long.
+    const std::size_t from = std::stoul(request.range->substr(6));
+    out.write(response_head("206 Partial Content", {"Content-Range: bytes " + std::to_string(from) + "-" +
+                                                        std::to_string(kSize - 1) + "/" + std::to_string(2 * kSize),
+                                                    "Content-Length: " + std::to_string(kSize - from)}));
+    send_in_pieces(out, body.substr(from));
+  } else if (request.path == "/always-416") {
+    out.write(response_head("416 Range Not Satisfiable", {"Content-Length: 0"}));
   } else if (request.path == "/missing") {
     out.write(response_head("404 Not Found", {"Content-Length: 8"}) + "not here");
   } else if (request.path == "/no-length") {
@@ -197,7 +213,7 @@ TEST_P(ModelDownloadFailure, ReportsTheErrorAndKeepsThePartialFile) {
   EXPECT_EQ(got.error->display().substr(0, c.display_start.size()), c.display_start) << got.error->display();
   EXPECT_FALSE(std::filesystem::exists(target_));
   EXPECT_EQ(read_file(partial()).size(), c.partial_after);
-  if (!c.partial_before.empty()) {
+  if (!c.partial_before.empty() && c.partial_after >= c.partial_before.size()) {
     EXPECT_EQ(read_file(partial()).substr(0, c.partial_before.size()), c.partial_before);
   }
 }
@@ -211,9 +227,72 @@ INSTANTIATE_TEST_SUITE_P(
         Failing{"RangeNotContinuingThePartialFile", "/wrong-range", std::string(100, 'p'), TtsErrorKind::HttpError,
                 "HTTP status 206", 100},
         Failing{"NoLengthIsNeverComplete", "/no-length", "", TtsErrorKind::OtherError, "Download failed", 3000},
+        Failing{"AFileShorterThanTheRangeTotal", "/range-total-lies", file_bytes().substr(0, 3000),
+                TtsErrorKind::OtherError, "Download failed", kSize},
+        Failing{"A416ToTheWholeFileToo", "/always-416", std::string(100, 'p'), TtsErrorKind::HttpError,
+                "HTTP status 416", 0},
         Failing{"BodyCutShort", "/short", "", TtsErrorKind::OtherError, "Download failed", 4000},
         Failing{"RedirectToAnotherScheme", "/to-file", "", TtsErrorKind::HttpError, "error sending request", 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A partial file as long as the file (its server announced no length) is asked for the bytes
+// after its end; the 416 that names its size as the total finishes it. A 416 naming another total
+// starts it over from the first byte.
+TEST_F(ModelDownload, ARangePastTheEndFinishesOrStartsOver) {
+  struct Case {
+    const char* name;
+    std::string partial_before;
+    std::vector<std::optional<std::string>> ranges;  // of the requests made
+    Progress first;
+  };
+  const std::vector<Case> cases{
+      {"the partial file is the whole file", file_bytes(), {"bytes=10000-"}, Progress(kSize, kSize)},
+      {"the partial file is longer than the file", file_bytes() + file_bytes().substr(0, 2000),
+       {"bytes=12000-", std::nullopt}, Progress(0, kSize)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    write_file(partial(), c.partial_before);
+    std::filesystem::remove(target_);
+    const std::size_t requests_before = server_.requests().size();
+    ModelDownloader d = downloader("/file");
+    Outcome got = run(d);
+    EXPECT_FALSE(got.error) << got.error->display();
+    std::vector<std::optional<std::string>> ranges;
+    for (std::size_t i = requests_before; i < server_.requests().size(); ++i) ranges.push_back(server_.requests()[i].range);
+    EXPECT_EQ(ranges, c.ranges);
+    ASSERT_FALSE(got.progress.empty());
+    EXPECT_EQ(got.progress.front(), c.first);
+    EXPECT_EQ(got.progress.back(), Progress(kSize, kSize));
+    EXPECT_EQ(read_file(target_), file_bytes());
+    EXPECT_FALSE(std::filesystem::exists(partial()));
+  }
+}
+
+// The partial file locked by another reader (a lock of another open file, as another process
+// holds it): the download fails at once, writes nothing and asks nothing; once the lock is gone
+// it runs.
+TEST_F(ModelDownload, APartialFileLockedByAnotherReaderIsLeftAlone) {
+  write_file(partial(), file_bytes().substr(0, 3000));
+  const int other = ::open(partial().c_str(), O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(other, 0);
+  ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+
+  ModelDownloader d = downloader("/file");
+  Outcome got = run(d);
+  ASSERT_TRUE(got.error);
+  EXPECT_EQ(got.error->kind(), TtsErrorKind::OtherError);
+  EXPECT_EQ(got.error->display(), "Download already running in another process");
+  EXPECT_TRUE(got.progress.empty());
+  EXPECT_TRUE(server_.requests().empty());
+  EXPECT_EQ(read_file(partial()), file_bytes().substr(0, 3000));
+  EXPECT_FALSE(std::filesystem::exists(target_));
+
+  ::close(other);
+  Outcome resumed = run(d);
+  EXPECT_FALSE(resumed.error) << resumed.error->display();
+  EXPECT_EQ(read_file(target_), file_bytes());
+}
 
 TEST_F(ModelDownload, FolderThatCannotBeMadeIsAnIoErrorBeforeAnyRequest) {
   write_file(dir_.path() / "plain", "a file where a folder should be");

@@ -26,11 +26,22 @@ struct RawRequest {
 
 class RawConnection {
  public:
-  RawConnection(int fd, const std::atomic<bool>& stopping) : fd_(fd), stopping_(stopping) {}
+  RawConnection(int fd, const std::atomic<bool>& stopping) : fd_(fd), stopping_(stopping) {
+#if !defined(MSG_NOSIGNAL)
+    // macOS asks for it per socket, not per send.
+    const int on = 1;
+    ::setsockopt(fd_, SOL_SOCKET, SO_NOSIGPIPE, &on, sizeof on);
+#endif
+  }
   // False once the peer has gone or the server stops.
   bool write(const std::string& bytes) {
     if (stopping_) return false;
-    return ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
+#if defined(MSG_NOSIGNAL)
+    constexpr int kNoSignal = MSG_NOSIGNAL;
+#else
+    constexpr int kNoSignal = 0;
+#endif
+    return ::send(fd_, bytes.data(), bytes.size(), kNoSignal) == static_cast<ssize_t>(bytes.size());
   }
   // Sleeps in small steps; false when the server stops meanwhile.
   bool pause(std::chrono::milliseconds duration) {

@@ -23,7 +23,7 @@ rt::Awaitable<void> load_tts_engine(std::filesystem::path model_path, std::files
   if (loaded.ok()) {
     slot.set(TtsEngineSlot{std::make_shared<const TTSEngine>(std::move(loaded).value())});
   } else {
-    slot.set(TtsEngineSlot{});
+    slot.set(TtsEngineSlot{.engine = nullptr, .load_error = std::make_shared<const TtsError>(std::move(loaded).error())});
   }
 }
 

@@ -70,11 +70,15 @@ void stop_playback(Playback& playback) {
   playback.job.reset();
 }
 
-void toggle_playback(ReadAloudCells& cells) {
+void toggle_playback(ReadAloudCells& cells, const ui::Handler<void(AppError)>& show_error) {
   Playback& playback = *cells.playback;
   if (!playback.sink) {
-    const std::shared_ptr<const TTSEngine> engine = cells.engine.get().engine;
-    if (!engine) return;
+    const TtsEngineSlot slot = cells.engine.get();
+    const std::shared_ptr<const TTSEngine>& engine = slot.engine;
+    if (!engine) {
+      if (slot.load_error) show_error(AppError::general(slot.load_error->debug()));
+      return;
+    }
     start_playback(cells, std::make_shared<TTSChapter>(engine->engine, playback.text), *engine);
     return;
   }
@@ -89,7 +93,8 @@ void toggle_playback(ReadAloudCells& cells) {
 
 }  // namespace
 
-ReadAloud use_read_aloud(ui::Hooks& hooks, const std::string& text, const ui::Handler<void()>& next_chapter) {
+ReadAloud use_read_aloud(ui::Hooks& hooks, const std::string& text, const ui::Handler<void()>& next_chapter,
+                         ui::Handler<void(AppError)> show_error) {
   ReadAloudCells cells{
       .playback = hooks.use_ref_with([] { return std::make_shared<Playback>(); }),
       .is_playing = hooks.use_state(false),
@@ -139,7 +144,7 @@ ReadAloud use_read_aloud(ui::Hooks& hooks, const std::string& text, const ui::Ha
 
   return ReadAloud{.is_playing = cells.is_playing.get(),
                    .spoken_segment = cells.spoken_segment.get(),
-                   .toggle = [cells]() mutable { toggle_playback(cells); }};
+                   .toggle = [cells, show_error = std::move(show_error)]() mutable { toggle_playback(cells, show_error); }};
 }
 
 }  // namespace scrivly

@@ -3,11 +3,13 @@
 // on a playback sink of the loaded engine's output; the segment being spoken follows the sound.
 // A new text stops the sink and cancels the job; with auto-play on a chapter starts by itself
 // and its end asks for the next chapter; a changed voice replays the segment being spoken; a
-// changed speed or volume reaches the sink at once. Without a loaded engine nothing plays.
+// changed speed or volume reaches the sink at once. Without a loaded engine nothing plays; when
+// its load failed, the 'p' key hands the load's error to `show_error`.
 
 #include <optional>
 #include <string>
 
+#include "error/app_error.h"
 #include "platform/ui/ui.h"
 #include "vocalith/segment/text_segment.h"
 
@@ -21,7 +23,9 @@ struct ReadAloud {
   ui::MoveFunction<void()> toggle;
 };
 
-// Call once per render of the pane, with its text and its next-chapter handler.
-ReadAloud use_read_aloud(ui::Hooks& hooks, const std::string& text, const ui::Handler<void()>& next_chapter);
+// Call once per render of the pane, with its text, its next-chapter handler and where a failed
+// engine load is shown.
+ReadAloud use_read_aloud(ui::Hooks& hooks, const std::string& text, const ui::Handler<void()>& next_chapter,
+                         ui::Handler<void(AppError)> show_error);
 
 }  // namespace scrivly

@@ -19,4 +19,14 @@ EngineResult<MatchedElements> DefaultAnalyzer::select_elements(std::string_view 
   return html_.select_elements(selector);
 }
 
+EngineResult<HtmlValueRule> DefaultAnalyzer::compile_value_rule(std::string_view rule) {
+  SCRIVLY_TRY_ASSIGN(const std::string selector, default_rule_to_css(rule));
+  return HtmlAnalyzer::compile_value_rule(selector);
+}
+
+EngineResult<css::Selector> DefaultAnalyzer::compile_element_rule(std::string_view rule) {
+  SCRIVLY_TRY_ASSIGN(const std::string selector, default_rule_to_css(rule));
+  return HtmlAnalyzer::compile_element_rule(selector);
+}
+
 }  // namespace scrivly::ruvesta

@@ -21,6 +21,11 @@ class DefaultAnalyzer {
   EngineResult<std::vector<std::string>> get_elements(std::string_view rule) const;
   EngineResult<MatchedElements> select_elements(std::string_view rule) const;
 
+  // A rule turned into its selector text and compiled, for the compiled operations of html().
+  static EngineResult<HtmlValueRule> compile_value_rule(std::string_view rule);
+  static EngineResult<css::Selector> compile_element_rule(std::string_view rule);
+  const HtmlAnalyzer& html() const { return html_; }
+
  private:
   HtmlAnalyzer html_;
 };

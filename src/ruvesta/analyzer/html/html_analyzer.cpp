@@ -10,10 +10,10 @@ namespace scrivly::ruvesta {
 
 namespace {
 
-EngineResult<std::vector<html::Node>> select(const html::Document& document, std::string_view selector_text) {
-  auto selector = css::compile(selector_text);
+EngineResult<css::Selector> compile_selector(std::string_view text) {
+  auto selector = css::compile(text);
   if (!selector) return err(BookSourceError::other(selector.error().message));
-  return css::select(document.document_node(), *selector);
+  return std::move(selector).value();
 }
 
 std::string top_level_text_nodes(html::Node wrapper) {
@@ -43,8 +43,19 @@ std::string wrapper_value(html::Node wrapper, std::string_view keyword) {
   return first_element_attribute(wrapper, keyword);
 }
 
-// extract_value of `element`'s outer HTML, read in place.
+// extract_value of `element`'s outer HTML, read in place. The fragment's wrapper holds only a
+// copy of the element, so texts and attributes are the element's own; the markup keywords write
+// the wrapper.
 std::string element_value(html::Node element, std::string_view keyword) {
+  if (keyword == "text") return html::text_content(element);
+  if (keyword == "textNodes") {
+    std::string text;
+    html::append_text_content(element, text);
+    return std::string(trim_white_space(text));
+  }
+  if (keyword != "html" && keyword != "innerHtml" && keyword != "outerHtml") {
+    return std::string(element.attr(keyword).value_or(std::string_view()));
+  }
   return wrapper_value(html::Document::reparsed_fragment(element).root(), keyword);
 }
 
@@ -55,8 +66,37 @@ std::string extract_value(std::string_view content, std::string_view keyword,
   return wrapper_value(html::Document::parse_fragment(element ? *element : content).root(), keyword);
 }
 
+EngineResult<HtmlValueRule> HtmlAnalyzer::compile_value_rule(std::string_view rule) {
+  const std::size_t at = rule.find('@');
+  if (at == std::string_view::npos) return HtmlValueRule{HtmlValueRule::Scope::Content, std::nullopt, std::string(rule)};
+  const std::string_view selector = rule.substr(0, at);
+  std::string keyword(rule.substr(at + 1));
+  if (selector.empty()) return HtmlValueRule{HtmlValueRule::Scope::Nothing, std::nullopt, std::move(keyword)};
+  SCRIVLY_TRY_ASSIGN(css::Selector compiled, compile_selector(selector));
+  return HtmlValueRule{HtmlValueRule::Scope::Selected, std::move(compiled), std::move(keyword)};
+}
+
+EngineResult<css::Selector> HtmlAnalyzer::compile_element_rule(std::string_view rule) {
+  return compile_selector(trim_white_space(rule));
+}
+
 EngineResult<std::string> HtmlAnalyzer::get_string(std::string_view rule) const {
-  SCRIVLY_TRY_ASSIGN(const std::vector<std::string> values, get_string_list(rule));
+  SCRIVLY_TRY_ASSIGN(const HtmlValueRule compiled, compile_value_rule(rule));
+  return get_string(compiled);
+}
+
+EngineResult<std::vector<std::string>> HtmlAnalyzer::get_string_list(std::string_view rule) const {
+  SCRIVLY_TRY_ASSIGN(const HtmlValueRule compiled, compile_value_rule(rule));
+  return get_string_list(compiled);
+}
+
+EngineResult<MatchedElements> HtmlAnalyzer::select_elements(std::string_view rule) const {
+  SCRIVLY_TRY_ASSIGN(const css::Selector selector, compile_element_rule(rule));
+  return select_elements(selector);
+}
+
+std::string HtmlAnalyzer::get_string(const HtmlValueRule& rule) const {
+  const std::vector<std::string> values = get_string_list(rule);
   std::string joined;
   for (std::size_t i = 0; i < values.size(); ++i) {
     if (i > 0) joined += "  ";
@@ -65,18 +105,17 @@ EngineResult<std::string> HtmlAnalyzer::get_string(std::string_view rule) const 
   return joined;
 }
 
-EngineResult<std::vector<std::string>> HtmlAnalyzer::get_string_list(std::string_view rule) const {
-  const std::size_t at = rule.find('@');
-  if (at == std::string_view::npos) {
-    if (element_) return std::vector<std::string>{element_value(element_, rule)};
-    return std::vector<std::string>{extract_value(content_, rule, std::nullopt)};
+std::vector<std::string> HtmlAnalyzer::get_string_list(const HtmlValueRule& rule) const {
+  switch (rule.scope) {
+    case HtmlValueRule::Scope::Content:
+      if (element_) return std::vector<std::string>{element_value(element_, rule.keyword)};
+      return std::vector<std::string>{extract_value(content_, rule.keyword, std::nullopt)};
+    case HtmlValueRule::Scope::Nothing: return std::vector<std::string>();
+    case HtmlValueRule::Scope::Selected: break;
   }
-  const std::string_view selector = rule.substr(0, at);
-  const std::string_view keyword = rule.substr(at + 1);
-  if (selector.empty()) return std::vector<std::string>();
   const html::Document document =
       element_ ? html::Document::reparsed_element(element_) : html::Document::parse(content_);
-  SCRIVLY_TRY_ASSIGN(const std::vector<html::Node> matches, select(document, selector));
+  const std::vector<html::Node> matches = css::select(document.document_node(), *rule.selector);
   std::vector<std::string> values;
   values.reserve(matches.size());
   // In a document read in place, the copy of the element follows html, head and body; the
@@ -85,20 +124,20 @@ EngineResult<std::vector<std::string>> HtmlAnalyzer::get_string_list(std::string
   std::string element;
   for (const html::Node& match : matches) {
     if (match.index() >= first_in_place) {
-      values.push_back(element_value(match, keyword));
+      values.push_back(element_value(match, rule.keyword));
       continue;
     }
     element.clear();
     html::append_outer_html(match, element);
-    values.push_back(extract_value(content_, keyword, element));
+    values.push_back(extract_value(content_, rule.keyword, element));
   }
   return values;
 }
 
-EngineResult<MatchedElements> HtmlAnalyzer::select_elements(std::string_view rule) const {
+MatchedElements HtmlAnalyzer::select_elements(const css::Selector& selector) const {
   auto document = std::make_shared<const html::Document>(
       element_ ? html::Document::reparsed_element(element_) : html::Document::parse(content_));
-  SCRIVLY_TRY_ASSIGN(std::vector<html::Node> matches, select(*document, trim_white_space(rule)));
+  std::vector<html::Node> matches = css::select(document->document_node(), selector);
   return MatchedElements{std::move(document), std::move(matches)};
 }
 

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/css/selector.h"
 #include "platform/html/document.h"
 #include "ruvesta/error/book_source_error.h"
 
@@ -26,8 +27,21 @@ struct MatchedElements {
   std::vector<html::Node> nodes;
 };
 
+// A value rule read once: the keyword, and the selector before the "@" when there is one.
+struct HtmlValueRule {
+  enum class Scope { Content, Nothing, Selected };  // no "@"; an empty selector; a selector
+  Scope scope = Scope::Content;
+  std::optional<css::Selector> selector;  // set with Scope::Selected
+  std::string keyword;
+};
+
 class HtmlAnalyzer {
  public:
+  // A value rule (selector@keyword, or a keyword alone) compiled for get_string_list.
+  static EngineResult<HtmlValueRule> compile_value_rule(std::string_view rule);
+  // An element rule (the whole trimmed rule is a selector) compiled for select_elements.
+  static EngineResult<css::Selector> compile_element_rule(std::string_view rule);
+
   // Views `content`, which must outlive the analyzer. `element`, when given, is an element
   // that reparses unchanged, read in place of its outer HTML (`content` is then not read); its
   // document must outlive the analyzer.
@@ -41,6 +55,11 @@ class HtmlAnalyzer {
   EngineResult<std::vector<std::string>> get_elements(std::string_view rule) const;
   // The elements get_elements serialises, in the document parsed from the content.
   EngineResult<MatchedElements> select_elements(std::string_view rule) const;
+
+  // The same operations with the rule compiled before.
+  std::string get_string(const HtmlValueRule& rule) const;
+  std::vector<std::string> get_string_list(const HtmlValueRule& rule) const;
+  MatchedElements select_elements(const css::Selector& selector) const;
 
   std::string_view content() const { return content_; }
 

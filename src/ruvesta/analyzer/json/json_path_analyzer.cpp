@@ -11,9 +11,8 @@ namespace {
 
 Result<std::vector<const nlohmann::json*>, BookSourceError> select(const nlohmann::json& content,
                                                                    std::string_view rule) {
-  auto path = jsonpath::JsonPath::parse(rule);
-  if (!path) return err(from_json_path_error(path.error()));
-  return path->select(content);
+  SCRIVLY_TRY_ASSIGN(const jsonpath::JsonPath path, JsonPathAnalyzer::compile_rule(rule));
+  return path.select(content);
 }
 
 }  // namespace
@@ -38,14 +37,30 @@ EngineResult<nlohmann::json> JsonPathAnalyzer::query(std::string_view rule) cons
   return array;
 }
 
+EngineResult<jsonpath::JsonPath> JsonPathAnalyzer::compile_rule(std::string_view rule) {
+  auto path = jsonpath::JsonPath::parse(rule);
+  if (!path) return err(from_json_path_error(path.error()));
+  return std::move(path).value();
+}
+
 EngineResult<std::string> JsonPathAnalyzer::get_string(std::string_view rule) const {
-  SCRIVLY_TRY_ASSIGN(const auto selected, select(*content_, rule));
+  SCRIVLY_TRY_ASSIGN(const jsonpath::JsonPath path, compile_rule(rule));
+  return get_string(path);
+}
+
+EngineResult<std::string> JsonPathAnalyzer::get_string(const jsonpath::JsonPath& path) const {
+  const std::vector<const nlohmann::json*> selected = path.select(*content_);
   if (selected.empty()) return json_value_to_string(nlohmann::json());
   return json_value_to_string(*selected.front());
 }
 
 EngineResult<std::vector<const nlohmann::json*>> JsonPathAnalyzer::select_elements(std::string_view rule) const {
-  SCRIVLY_TRY_ASSIGN(std::vector<const nlohmann::json*> selected, select(*content_, rule));
+  SCRIVLY_TRY_ASSIGN(const jsonpath::JsonPath path, compile_rule(rule));
+  return select_elements(path);
+}
+
+std::vector<const nlohmann::json*> JsonPathAnalyzer::select_elements(const jsonpath::JsonPath& path) const {
+  std::vector<const nlohmann::json*> selected = path.select(*content_);
   if (selected.empty()) {
     static const nlohmann::json kNull;
     return std::vector<const nlohmann::json*>{&kNull};

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/jsonpath/jsonpath.h"
 #include "ruvesta/error/book_source_error.h"
 
 namespace scrivly::ruvesta {
@@ -36,6 +37,11 @@ class JsonPathAnalyzer {
   EngineResult<std::vector<std::string>> get_elements(std::string_view rule) const;
   // The values get_elements writes, inside content().
   EngineResult<std::vector<const nlohmann::json*>> select_elements(std::string_view rule) const;
+
+  // A rule read once as JSONPath, for the operations below that take it.
+  static EngineResult<jsonpath::JsonPath> compile_rule(std::string_view rule);
+  EngineResult<std::string> get_string(const jsonpath::JsonPath& path) const;
+  std::vector<const nlohmann::json*> select_elements(const jsonpath::JsonPath& path) const;
 
   const nlohmann::json& content() const { return *content_; }
   const std::shared_ptr<const nlohmann::json>& shared_content() const { return content_; }

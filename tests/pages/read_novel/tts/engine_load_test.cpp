@@ -65,11 +65,19 @@ TEST_F(EngineLoad, FailuresLeaveTheSlotEmptyAndAreNotRepeatedByThemselves) {
   load(slot);
   EXPECT_FALSE(slot.get().engine);
   EXPECT_EQ(opened_, 0) << "the device is opened only after the engine has loaded";
+  ASSERT_TRUE(slot.get().load_error);
+  EXPECT_EQ(slot.get().load_error->kind(), TtsErrorKind::MurmeloError);
 
   write_good_voices();
   load(slot, /*device_present=*/false);
   EXPECT_FALSE(slot.get().engine);
   EXPECT_EQ(opened_, 1);
+  ASSERT_TRUE(slot.get().load_error);
+  EXPECT_EQ(slot.get().load_error->debug(), "AudioOutput(AudioError(\"no device\"))");
+
+  load(slot);
+  EXPECT_TRUE(slot.get().engine);
+  EXPECT_FALSE(slot.get().load_error) << "a load that succeeds drops the old error";
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/ui/headless.h"
 #include "support/screen.h"
 #include "vocalith/engine/tts_engine.h"
+#include "vocalith/error/tts_error.h"
 
 namespace scrivly {
 namespace {
@@ -44,7 +45,7 @@ constexpr const char* kChapter = "第一行文字\n第二行文字\n";
 
 class ReadAloudTest : public ::testing::Test {
  protected:
-  void show(bool engine_loaded, bool auto_play) {
+  void show(bool engine_loaded, bool auto_play, std::shared_ptr<const TtsError> load_error = nullptr) {
     auto_play_ = auto_play;
     term_.emplace(
         [this] {
@@ -55,12 +56,14 @@ class ReadAloudTest : public ::testing::Test {
                                                     .next_chapter = [this] { ++next_chapters_; },
                                                     .width = 40,
                                                     .height = 10,
-                                                    .is_active = true});
+                                                    .is_active = true,
+                                                    .show_error = [this](AppError e) { shown_errors_.push_back(e.debug()); }});
                }});
         },
         40, 10);
     probe_.config.write([&](TTSConfig& c) { c.auto_play = auto_play; });
     if (engine_loaded) probe_.engine.set(TtsEngineSlot{engine_});
+    if (load_error) probe_.engine.set(TtsEngineSlot{.engine = nullptr, .load_error = std::move(load_error)});
     term_->settle();
   }
   // Lets the output device take `frames` frames.
@@ -89,6 +92,7 @@ class ReadAloudTest : public ::testing::Test {
   std::string text_ = kChapter;
   bool auto_play_ = false;
   int next_chapters_ = 0;
+  std::vector<std::string> shown_errors_;
   testing::TtsProbe probe_;
   std::optional<ui::HeadlessTerminal> term_;
 };
@@ -96,10 +100,21 @@ class ReadAloudTest : public ::testing::Test {
 TEST_F(ReadAloudTest, WithoutAnEngineTheKeyDoesNothing) {
   show(false, true);
   term_->press_char('p');
+  EXPECT_TRUE(shown_errors_.empty());
   EXPECT_NE(status().find("按 p 播放/暂停"), std::string::npos) << status();
   pull(4800);
   term_->run_for(std::chrono::milliseconds(50));
   EXPECT_FALSE(highlighted(1, 1));
+}
+
+TEST_F(ReadAloudTest, AfterAFailedLoadTheKeyShowsTheLoadError) {
+  show(false, true, std::make_shared<const TtsError>(audio::AudioError{"no device"}));
+  EXPECT_TRUE(shown_errors_.empty()) << "nothing is shown before the key";
+  term_->press_char('p');
+  EXPECT_EQ(shown_errors_, std::vector<std::string>{"General(AudioOutput(AudioError(\"no device\")))"});
+  EXPECT_NE(status().find("按 p 播放/暂停"), std::string::npos) << status();
+  term_->press_char('p');
+  EXPECT_EQ(shown_errors_.size(), 2u);
 }
 
 TEST_F(ReadAloudTest, PPlaysAndPausesAndTheHighlightFollowsTheSound) {
