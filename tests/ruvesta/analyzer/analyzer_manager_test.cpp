@@ -342,8 +342,8 @@ TEST(AnalyzerManagerTest, KeptRulesServeEveryLaterEvaluation) {
       {"@css:h1@text||li[", "<h1>kept</h1>", "kept"},
       {"@css:h1@text||li[", "<p>no heading</p>", "error: Unexpected EOL"},
       {"@css:h1@text||li[", "<h1>again</h1>", "again"},
-      {"@css:h1@text##(", "<h1>x</h1>", "error: regex parse error:\n    (\n    ^\nerror: unclosed group"},
-      {"@css:h1@text##(", "<p></p>", "error: regex parse error:\n    (\n    ^\nerror: unclosed group"},
+      {"@css:h1@text##(", "<h1>x</h1>", "error: regex parse error: missing ): ("},
+      {"@css:h1@text##(", "<p></p>", "error: regex parse error: missing ): ("},
       {"@css:h1@text##o##0", "<h1>two</h1>", "tw0"},
       {"@css:h1@text##o##0", "<h1>too</h1>", "t00"},
   };
