@@ -14,12 +14,14 @@
 // every handler of the tree (see the dispatch order in platform/ui/hooks.h): a table only
 // decides what this component does with it.
 //
-// `active` is either a bool taken at the render or a predicate asked at each press (use the
-// predicate when an earlier key of the same burst may change it, such as a help panel's flag).
+// `active` is either a bool taken at the render or a predicate asked at each press. Keys read
+// together are dispatched one at a time with a frame between a key that changed state and the
+// next, so a bool taken at the render is current at each press; a predicate reads the value at
+// the press itself.
 //
 // While a text input holds the keyboard (the IsEditing flag is raised, at the render or at the
-// press) a table stands aside, so typed letters never run page actions; a table that must act while typing (the input's own, a
-// dialog that stays registered) passes WhileTyping::Act.
+// press) a table stands aside, so typed letters never run page actions; a table that must act
+// while typing (the input's own, a dialog that stays registered) passes WhileTyping::Act.
 //
 // One component binds a key once: a key in two of its bindings, in one table or in two tables of
 // the same render, throws std::logic_error naming the component and the key.
