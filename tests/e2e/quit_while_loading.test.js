@@ -37,7 +37,7 @@ async function quitWhileWaiting(hangingPrefix, reachLoadingPage) {
 
 async function openBookList(session) {
   await session.waitForText('选择书源 (回车确认)');
-  session.sendKeys('j', 'Enter');  // the list opens with nothing highlighted
+  session.sendKeys('j', 'Enter');
 }
 
 test('q while the book list is loading ends the reader with status 0', { skip }, async () => {

@@ -114,13 +114,15 @@ function historyKeys(root) {
   return history.histories.map(([key]) => key);
 }
 
-// Opens a.txt from the file page and switches to reading mode.
+// Opens a.txt from the file page and switches to reading mode (its status line shows the
+// read-aloud state: stopped, or playing where auto-play has started on its own).
 async function openReadingMode(session) {
   await session.waitForText('a.txt');
   session.sendKeys('j', 'Enter');
   await session.waitForText('春天1号的第一句话');
   session.sendKeys('Tab');
-  await session.waitForText('按 p 播放/暂停');
+  await session.waitFor((screen) => screen.includes('按 p 播放/暂停') || screen.includes('播放中: '),
+    { what: 'the reading mode status line' });
 }
 
 // The screen row (with colours) whose text `part` is drawn highlighted, or -1.
@@ -162,6 +164,17 @@ async function press(session, ...keys) {
   }
 }
 
+// The engine loads on a worker once the panel has been opened, and p does nothing before it is
+// ready, so p is pressed until playback shows. A p is sent only while the screen shows no
+// playback, and its effect is seen before the next one.
+async function startPlayback(session) {
+  await session.waitFor((screen) => {
+    if (screen.includes('播放中: ')) return true;
+    session.sendKeys('p');
+    return false;
+  }, { timeoutMs: 20000, intervalMs: 500, what: 'playback to start' });
+}
+
 async function quit(session) {
   session.sendKeys('q');
   await session.waitForExit();
@@ -179,7 +192,7 @@ test('the panel, playback with the moving highlight, speed, volume and auto-play
     session.sendKeys('T');
     await session.waitFor((s) => !s.includes('听书设置'), { what: 'the panel to close' });
 
-    session.sendKeys('p');
+    await startPlayback(session);
     await session.waitForText('播放中: 播放速度1 / 音量1');
     await session.waitFor(() => highlightedRow(session, '春天1号的第一句话') >= 0, { what: 'the first line highlighted' });
     await session.waitFor(() => highlightedRow(session, '春天1号的第二句话') >= 0, { what: 'the highlight to move on' });
@@ -291,9 +304,33 @@ test('the download rows: progress, cancel with Esc, resume, then the engine load
     await press(session, 'j', 'Enter');
     await session.waitForText('语音数据 - 已下载');
     session.sendKeys('T');
-    session.sendKeys('p');
-    await session.waitForText('播放中: 播放速度1 / 音量1', { timeoutMs: 10000 });
+    await session.waitFor((screen) => !screen.includes('听书设置'), { what: 'the panel to close' });
+    await startPlayback(session);
+    await session.waitForText('播放中: 播放速度1 / 音量1');
     await quit(session);
+  } finally {
+    session.close();
+    server.closeAllConnections();
+    server.close();
+    removeRoot(root);
+  }
+});
+
+test('q while the model download hangs mid-body ends the reader with status 0 and keeps the history', { skip }, async () => {
+  const root = makeRoot({ models: false });
+  const { server } = await modelServer(root.files);
+  const base = `http://127.0.0.1:${server.address().port}/models/`;
+  const session = await start(root, { SCRIVLY_MODEL_BASE_URL: base });
+  try {
+    await openReadingMode(session);
+    session.sendKeys('T');
+    await session.waitForText('听书设置');
+    session.sendKeys('Enter');
+    const kb = (n) => `${(n / 1024).toFixed(1)} KB`;
+    await session.waitForText(`${kb(Math.floor(root.files.model.length / 2))}/${kb(root.files.model.length)}`);
+    session.sendKeys('q');
+    assert.strictEqual(await session.waitForExit(), 0);
+    assert.deepStrictEqual(historyKeys(root), [path.join(root.books, 'a.txt')]);
   } finally {
     session.close();
     server.closeAllConnections();

@@ -46,7 +46,7 @@ ui::Element FilteredListPage(ui::Hooks& hooks, FilteredListPageProps props) {
                    .on({Key::ch('c')}, "清除选中", "C", [chosen]() mutable { chosen.set(std::string{}); })
                    .on({Key::ch('i')}, "帮助", "I", [help]() mutable { help.set(!help.get()); }));
   const std::string applied = filter.get();
-  const std::vector<Word>& shown = hooks.use_memo(applied, [&] { return words_containing(props.words, applied); });
+  const SharedItems<Word> shown = hooks.use_memo(applied, [&] { return share_items(words_containing(props.words, applied)); });
   return ui::fragment(ui::elements(
       ui::view({.width = ui::percent(100), .height = ui::percent(100)},
                ui::elements(ui::component<SearchInput>({.placeholder = "按s过滤",

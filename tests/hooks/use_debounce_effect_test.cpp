@@ -42,27 +42,29 @@ ui::Element Debounced(ui::Hooks& hooks, DebouncedProps props) {
   return {};
 }
 
-// Changes the dependency `count` times, `gap` apart, starting now.
-void burst(ui::HeadlessTerminal& term, int count, std::chrono::milliseconds gap) {
-  for (int i = 0; i < count; ++i) {
-    if (i > 0) term.run_for(gap);
-    term.press_char('+');
-  }
+// Changes the dependency `count` times in a row: the changes come far closer together than
+// any delay below, so the burst never has a quiet period of its own.
+void burst(ui::HeadlessTerminal& term, int count) {
+  for (int i = 0; i < count; ++i) term.press_char('+');
 }
+
+// Generous: only a guard against a test that would otherwise hang.
+constexpr auto kGuard = std::chrono::seconds(20);
 
 TEST(UseDebounceEffect, TrailingRunsOnceAfterTheLastChange) {
   Calls calls;
   ui::HeadlessTerminal term(
       [&] { return ui::component<Debounced>({.options = {.delay = 300ms, .leading = false, .trailing = true}, .calls = &calls}); },
       10, 2);
-  term.run_for(50ms);
-  burst(term, 4, 100ms);
+  burst(term, 3);
   auto last_change = Clock::now() - calls.start;
+  term.press_char('+');
   EXPECT_TRUE(calls.list.empty());
-  term.run_for(500ms);
+  ASSERT_TRUE(term.run_until([&] { return !calls.list.empty(); }, kGuard));
+  term.run_for(400ms);  // longer than the delay: no further call follows
   ASSERT_EQ(calls.list.size(), 1u);
   EXPECT_EQ(calls.list[0].deps, 4);
-  EXPECT_GE(calls.list[0].at, last_change + 290ms);
+  EXPECT_GE(calls.list[0].at, last_change + 300ms);
 }
 
 TEST(UseDebounceEffect, LeadingRunsAtTheFirstDrawAndAtTheStartOfABurst) {
@@ -72,9 +74,9 @@ TEST(UseDebounceEffect, LeadingRunsAtTheFirstDrawAndAtTheStartOfABurst) {
       10, 2);
   ASSERT_EQ(calls.list.size(), 1u);  // the first draw
   EXPECT_EQ(calls.list[0].deps, 0);
-  term.run_for(300ms);  // quiet
-  burst(term, 2, 80ms);
-  term.run_for(400ms);
+  term.run_for(300ms);  // quiet for longer than the delay
+  burst(term, 2);
+  term.run_for(300ms);
   ASSERT_EQ(calls.list.size(), 2u);
   EXPECT_EQ(calls.list[1].deps, 1);
 }
@@ -84,15 +86,19 @@ TEST(UseDebounceEffect, BothRunAtTheStartAndAfterTheEndOfABurst) {
   ui::HeadlessTerminal term(
       [&] { return ui::component<Debounced>({.options = {.delay = 200ms, .leading = true, .trailing = true}, .calls = &calls}); },
       10, 2);
-  term.run_for(300ms);  // first draw: leading and trailing call of deps 0
+  // First draw: leading and trailing call of deps 0.
+  ASSERT_TRUE(term.run_until([&] { return calls.list.size() == 2; }, kGuard));
+  term.run_for(300ms);  // quiet for longer than the delay
   ASSERT_EQ(calls.list.size(), 2u);
-  burst(term, 3, 80ms);
+  burst(term, 2);
   auto last_change = Clock::now() - calls.start;
-  term.run_for(400ms);
+  term.press_char('+');
+  ASSERT_TRUE(term.run_until([&] { return calls.list.size() == 4; }, kGuard));
+  term.run_for(300ms);
   ASSERT_EQ(calls.list.size(), 4u);
   EXPECT_EQ(calls.list[2].deps, 1);
   EXPECT_EQ(calls.list[3].deps, 3);
-  EXPECT_GE(calls.list[3].at, last_change + 190ms);
+  EXPECT_GE(calls.list[3].at, last_change + 200ms);
 }
 
 struct DelayHostProps {
@@ -112,12 +118,14 @@ TEST(UseDebounceEffect, AChangeOfTheOptionsStartsANewRun) {
   Calls calls;
   ui::State<int> delay_ms;
   ui::HeadlessTerminal term([&] { return ui::component<DelayHost>({.calls = &calls, .delay = &delay_ms}); }, 10, 2);
-  term.run_for(50ms);
+  auto changed = Clock::now() - calls.start;
   delay_ms.set(300);
-  term.run_for(200ms);
-  EXPECT_TRUE(calls.list.empty());  // the 100 ms run was replaced
-  term.run_for(300ms);
-  EXPECT_EQ(calls.list.size(), 1u);
+  term.settle();
+  ASSERT_TRUE(term.run_until([&] { return !calls.list.empty(); }, kGuard));
+  term.run_for(400ms);
+  // The 100 ms run was replaced: the one call comes a full new delay after the change.
+  ASSERT_EQ(calls.list.size(), 1u);
+  EXPECT_GE(calls.list[0].at, changed + 300ms);
 }
 
 }  // namespace

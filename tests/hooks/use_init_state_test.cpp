@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/runtime/notify.h"
 #include "platform/runtime/time.h"
 #include "platform/ui/headless.h"
 #include "platform/ui/ui.h"
@@ -40,16 +41,26 @@ struct Recorder {
   const Frame& last() const { return frames.back(); }
 };
 
-// An initialiser that waits `delay`, then yields `value` or fails with `failure`.
+// An initialiser that waits until the test opens `gate` (or `delay` without a gate), then yields
+// `value` or fails with `failure`.
 struct Plan {
   std::chrono::milliseconds delay{0};
   int value = 0;
   std::optional<std::string> failure{};
+  std::shared_ptr<rt::Notify> gate{};
 };
+
+std::shared_ptr<rt::Notify> new_gate() { return std::make_shared<rt::Notify>(); }
+
+// Generous: only a guard against a test that would otherwise hang.
+constexpr auto kGuard = 20s;
 
 template <class E>
 rt::Awaitable<Result<int, E>> planned(Plan plan, Recorder* recorder) {
-  co_await rt::sleep(plan.delay);
+  if (plan.gate)
+    co_await plan.gate->notified();
+  else
+    co_await rt::sleep(plan.delay);
   ++recorder->finished_computations;
   if (plan.failure) co_return err(E(GeneralError(*plan.failure)));
   co_return plan.value;
@@ -90,8 +101,9 @@ ui::Element DepsPage(ui::Hooks& hooks, DepsProps props) {
 
 TEST(UseInitState, AFastLoadNeverRaisesTheFlag) {
   Recorder rec;
-  ui::HeadlessTerminal term([&] { return ui::component<OncePage>({.plan = {.delay = 50ms, .value = 7}, .recorder = &rec}); }, 10, 2);
-  term.run_for(400ms);
+  ui::HeadlessTerminal term([&] { return ui::component<OncePage>({.plan = {.value = 7}, .recorder = &rec}); }, 10, 2);
+  ASSERT_TRUE(term.run_until([&] { return rec.last().value.has_value(); }, kGuard));
+  term.run_for(300ms);  // past the moment the flag would rise
   EXPECT_FALSE(rec.ever_loading());
   EXPECT_EQ(rec.last().value, 7);
   EXPECT_EQ(rec.last().error, std::nullopt);
@@ -99,23 +111,26 @@ TEST(UseInitState, AFastLoadNeverRaisesTheFlag) {
 
 TEST(UseInitState, ASlowLoadRaisesTheFlagAfter200msUntilItEnds) {
   Recorder rec;
-  ui::HeadlessTerminal term([&] { return ui::component<OncePage>({.plan = {.delay = 700ms, .value = 3}, .recorder = &rec}); }, 10, 2);
-  term.run_for(1000ms);
+  auto gate = new_gate();
+  ui::HeadlessTerminal term([&] { return ui::component<OncePage>({.plan = {.value = 3, .gate = gate}, .recorder = &rec}); }, 10, 2);
+  ASSERT_TRUE(term.run_until([&] { return rec.last().loading; }, kGuard));
+  auto released = Clock::now() - rec.start;
+  gate->notify_one();
+  ASSERT_TRUE(term.run_until([&] { return !rec.last().loading; }, kGuard));
   bool seen_raised = false;
   for (const auto& f : rec.frames) {
     if (f.loading) {
-      EXPECT_GE(f.at, 190ms);
+      EXPECT_GE(f.at, 200ms);
       EXPECT_EQ(f.value, std::nullopt);
       seen_raised = true;
     } else if (seen_raised) {
       // The first frame after the flag dropped already shows the value.
       EXPECT_EQ(f.value, 3);
-      EXPECT_GE(f.at, 690ms);
+      EXPECT_GE(f.at, released);
       break;
     }
   }
   EXPECT_TRUE(seen_raised);
-  EXPECT_FALSE(rec.last().loading);
   EXPECT_EQ(rec.last().value, 3);
 }
 
@@ -123,7 +138,7 @@ TEST(UseInitState, AFailureIsStoredAndTheValueStaysAbsent) {
   Recorder rec;
   ui::HeadlessTerminal term(
       [&] { return ui::component<OncePage>({.plan = {.delay = 10ms, .failure = "broken"}, .recorder = &rec}); }, 10, 2);
-  term.run_for(300ms);
+  ASSERT_TRUE(term.run_until([&] { return rec.last().error.has_value(); }, kGuard));
   EXPECT_EQ(rec.last().error, "broken");
   EXPECT_EQ(rec.last().value, std::nullopt);
   EXPECT_FALSE(rec.last().loading);
@@ -131,6 +146,7 @@ TEST(UseInitState, AFailureIsStoredAndTheValueStaysAbsent) {
 
 struct ToggleProps {
   ui::State<bool>* shown = nullptr;
+  std::shared_ptr<rt::Notify> gate{};
   Recorder* recorder = nullptr;
 };
 
@@ -138,18 +154,20 @@ ui::Element Toggle(ui::Hooks& hooks, ToggleProps props) {
   auto shown = hooks.use_state(true);
   *props.shown = shown;
   if (!shown.get()) return {};
-  return ui::component<OncePage>({.plan = {.delay = 300ms, .value = 1}, .recorder = props.recorder});
+  return ui::component<OncePage>({.plan = {.value = 1, .gate = props.gate}, .recorder = props.recorder});
 }
 
 TEST(UseInitState, LeavingThePageStopsTheComputation) {
   Recorder rec;
   ui::State<bool> shown;
-  ui::HeadlessTerminal term([&] { return ui::component<Toggle>({.shown = &shown, .recorder = &rec}); }, 10, 2);
-  term.run_for(250ms);  // the flag is up by now
-  ASSERT_TRUE(rec.last().loading);
+  auto gate = new_gate();
+  ui::HeadlessTerminal term([&] { return ui::component<Toggle>({.shown = &shown, .gate = gate, .recorder = &rec}); }, 10, 2);
+  ASSERT_TRUE(term.run_until([&] { return rec.last().loading; }, kGuard));
   shown.set(false);
+  term.settle();
   std::size_t frames_before = rec.frames.size();
-  term.run_for(400ms);
+  gate->notify_one();  // a computation still running would finish now
+  term.run_for(100ms);
   EXPECT_EQ(rec.finished_computations.load(), 0);
   EXPECT_EQ(rec.frames.size(), frames_before);
 }
@@ -169,13 +187,17 @@ ui::Element DepsHost(ui::Hooks& hooks, DepsProps props) {
 
 TEST(UseInitStateWithDeps, OnlyTheLastOfQuickChangesIsStored) {
   Recorder rec;
-  std::vector<Plan> plans{{.delay = 150ms, .value = 10}, {.delay = 150ms, .value = 11}, {.delay = 20ms, .value = 12}};
+  auto first = new_gate();
+  auto second = new_gate();
+  std::vector<Plan> plans{{.value = 10, .gate = first}, {.value = 11, .gate = second}, {.value = 12}};
   ui::HeadlessTerminal term([&] { return ui::component<DepsHost>({.plans = plans, .recorder = &rec}); }, 10, 2);
-  term.run_for(60ms);
   term.press_char('n');
-  term.run_for(60ms);
   term.press_char('n');
-  term.run_for(500ms);
+  ASSERT_TRUE(term.run_until([&] { return rec.last().value.has_value(); }, kGuard));
+  // The replaced runs would finish now if they were still running.
+  first->notify_one();
+  second->notify_one();
+  term.run_for(300ms);
   EXPECT_FALSE(rec.ever_loading());
   EXPECT_EQ(rec.last().value, 12);
   EXPECT_EQ(rec.finished_computations.load(), 1);
@@ -184,14 +206,16 @@ TEST(UseInitStateWithDeps, OnlyTheLastOfQuickChangesIsStored) {
 
 TEST(UseInitStateWithDeps, ANewRunClearsTheEarlierError) {
   Recorder rec;
-  std::vector<Plan> plans{{.delay = 10ms, .failure = "offline"}, {.delay = 300ms, .value = 5}};
+  auto gate = new_gate();
+  std::vector<Plan> plans{{.delay = 10ms, .failure = "offline"}, {.value = 5, .gate = gate}};
   ui::HeadlessTerminal term([&] { return ui::component<DepsHost>({.plans = plans, .recorder = &rec}); }, 10, 2);
-  term.run_for(100ms);
+  ASSERT_TRUE(term.run_until([&] { return rec.last().error.has_value(); }, kGuard));
   ASSERT_EQ(rec.last().error, "offline");
   term.press_char('n');
   // The dialog of the earlier failure is gone as soon as the new run starts.
   EXPECT_EQ(rec.last().error, std::nullopt);
-  term.run_for(500ms);
+  gate->notify_one();
+  ASSERT_TRUE(term.run_until([&] { return rec.last().value.has_value(); }, kGuard));
   EXPECT_EQ(rec.last().value, 5);
   EXPECT_EQ(rec.last().error, std::nullopt);
   EXPECT_FALSE(rec.last().loading);
@@ -199,14 +223,17 @@ TEST(UseInitStateWithDeps, ANewRunClearsTheEarlierError) {
 
 TEST(UseInitStateWithDeps, AnAbandonedSlowRunKeepsTheRaisedFlagUntilTheNextEnds) {
   Recorder rec;
-  std::vector<Plan> plans{{.delay = 2000ms, .value = 1}, {.delay = 200ms, .value = 2}};
+  auto slow = new_gate();
+  auto next = new_gate();
+  std::vector<Plan> plans{{.value = 1, .gate = slow}, {.value = 2, .gate = next}};
   ui::HeadlessTerminal term([&] { return ui::component<DepsHost>({.plans = plans, .recorder = &rec}); }, 10, 2);
-  term.run_for(300ms);
-  ASSERT_TRUE(rec.last().loading);
+  ASSERT_TRUE(term.run_until([&] { return rec.last().loading; }, kGuard));
   term.press_char('n');
   EXPECT_TRUE(rec.last().loading);
-  term.run_for(400ms);
-  EXPECT_FALSE(rec.last().loading);
+  term.run_for(50ms);
+  EXPECT_TRUE(rec.last().loading);
+  next->notify_one();
+  ASSERT_TRUE(term.run_until([&] { return !rec.last().loading; }, kGuard));
   EXPECT_EQ(rec.last().value, 2);
 }
 

@@ -6,15 +6,16 @@
 
 namespace scrivly {
 
-std::string chapter_display_text(std::string_view text) {
-  std::string without_cr;
-  without_cr.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-    without_cr.push_back(text[i]);
+std::string chapter_display_text(std::string text) {
+  std::string out = std::move(text);
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    if (out[i] == '\r' && i + 1 < out.size() && out[i + 1] == '\n') continue;
+    out[kept++] = out[i];
   }
-  text::sanitize_for_display_in_place(without_cr);
-  return without_cr;
+  out.resize(kept);
+  text::sanitize_for_display_in_place(out);
+  return out;
 }
 
 std::vector<text::LineRange> wrap_content(std::string_view text, std::size_t width) {

@@ -22,7 +22,8 @@ namespace scrivly {
 // A chapter text as the pane shows it: CR LF line ends made LF, every other control character
 // replaced (a tab as spaces), so the text measured and the text drawn agree. The page stores
 // this form, and read-aloud segments are taken from it.
-std::string chapter_display_text(std::string_view text);
+// A text moved in is changed in place, without a second copy.
+std::string chapter_display_text(std::string text);
 
 // The wrapped lines of `text` at `width` columns, as byte ranges: no lines for an empty text or
 // a width of 0, no empty line after a final line feed, a carriage return before a line feed left

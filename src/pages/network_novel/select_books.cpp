@@ -78,7 +78,7 @@ ui::Element SelectBooks(ui::Hooks& hooks) {
   const std::optional<std::size_t> first_row = categories.empty() ? std::nullopt : std::optional<std::size_t>(0);
   ui::Element category_select = ui::component<Select<ruvesta::ExploreItem>>(
       {.selected_index = first_row,
-       .items = std::move(categories),
+       .items = share_items(std::move(categories)),
        .empty_message = "暂无分类",
        .top_title = widgets::Line("选择分类").aligned(widgets::Alignment::Center),
        .on_select =

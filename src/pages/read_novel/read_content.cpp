@@ -12,10 +12,13 @@
 #include "cache/tts_config.h"
 #include "components/loading/loading.h"
 #include "hooks/use_keys.h"
+#include "hooks/use_scrollbar.h"
 #include "hooks/use_theme.h"
+#include "novel/reading/chapter_layout.h"
 #include "novel/reading/content_lines.h"
 #include "novel/reading/content_scroll.h"
 #include "pages/read_novel/tts/read_aloud.h"
+#include "platform/runtime/blocking.h"
 #include "platform/runtime/time.h"
 #include "platform/ui/async_hooks.h"
 
@@ -65,6 +68,28 @@ rt::Awaitable<void> keep_clock(ui::State<std::string> clock) {
   }
 }
 
+// The first block is laid out during the render that brings the text: enough for any first
+// screen, and the whole of most chapters. The rest follows on the blocking pool.
+constexpr std::size_t kFirstBlockBytes = 64 * 1024;
+constexpr std::size_t kBackgroundBlockBytes = 256 * 1024;
+
+struct PaneLayout {
+  std::shared_ptr<ChapterLayout> layout;
+  std::uint64_t serial = 0;  // a new one for every layout the pane makes
+};
+
+rt::Awaitable<void> finish_layout(std::shared_ptr<ChapterLayout> layout, ui::State<std::uint64_t> blocks_done) {
+  if (layout->progress().complete) co_return;
+  // The work holds the layout: when the pane moves on, the block in hand ends and is dropped.
+  for (;;) {
+    auto block = [layout] { return layout->wrap_next(kBackgroundBlockBytes); };
+    const bool more = co_await rt::spawn_blocking(std::move(block));
+    if (!more) break;
+    blocks_done.set(blocks_done.get() + 1);
+  }
+  blocks_done.set(blocks_done.get() + 1);
+}
+
 std::optional<ScrollKey> scroll_key_of(const term::KeyEvent& key) {
   using Kind = term::KeyCode::Kind;
   if (key.is_char('k') || key.code == term::KeyCode::Named(Kind::Up)) return ScrollKey::Up;
@@ -88,16 +113,29 @@ ui::Element ReadContent(ui::Hooks& hooks, ReadContentProps props) {
   TtsConfigState tts_config = hooks.use_context<TtsConfigState>();
   ui::State<double> own_fraction = hooks.use_state(0.0);
   ui::State<std::string> clock = hooks.use_state(local_clock());
+  ui::State<std::uint64_t> blocks_done = hooks.use_state(std::uint64_t{0});
   ui::State<double> fraction = props.line_percent ? props.line_percent : own_fraction;
   const SharedText content = props.content ? props.content : std::make_shared<const std::string>();
-  ReadAloud read_aloud = use_read_aloud(hooks, *content, props.next_chapter, std::move(props.show_error));
+  ReadAloud read_aloud = use_read_aloud(hooks, content, props.content_key, props.next_chapter, std::move(props.show_error));
   const bool playing = read_aloud.is_playing;
   const std::size_t width = content_inner_width(props.width);
-  const auto& wrapped = hooks.use_memo(std::pair(content, width), [&] { return wrap_content(*content, width); });
+  std::uint64_t& layouts_made = hooks.use_ref(std::uint64_t{0});
+  const PaneLayout& pane_layout = hooks.use_memo(std::tuple(content, props.content_key, width), [&] {
+    auto layout = std::make_shared<ChapterLayout>(content, width);
+    layout->wrap_next(kFirstBlockBytes);
+    return PaneLayout{std::move(layout), ++layouts_made};
+  });
+  const std::shared_ptr<ChapterLayout> layout = pane_layout.layout;
+  ui::use_async_effect(hooks, ui::hash_of(pane_layout.serial), [layout, blocks_done] { return finish_layout(layout, blocks_done); });
+  const ChapterLayout::Progress progress = layout->progress();
+  const std::size_t line_count = estimated_line_count(progress, content->size());
   const std::size_t rows = content_text_rows(props.height);
-  const std::size_t scroll_range = content_scroll_range(wrapped.size(), rows);
+  const std::size_t scroll_range = content_scroll_range(line_count, rows);
   const double f = fraction.get();
   const std::size_t line = hooks.use_memo(std::pair(scroll_range, f), [&] { return content_scroll_line(f, scroll_range); });
+  // Lines not made yet are waited for; the last lines of a text once it is all laid out.
+  const bool lines_ready = progress.complete || line + rows <= progress.lines;
+  use_scrollbar(hooks, line_count, line);
 
   ui::use_future(hooks, [clock] { return keep_clock(clock); });
 
@@ -128,14 +166,11 @@ ui::Element ReadContent(ui::Hooks& hooks, ReadContentProps props) {
   });
 
   ui::Element body;
-  if (props.loading) {
+  if (props.loading || !lines_ready) {
     body = ui::component<Loading>({.tip = "加载内容中..."});
   } else {
     // Only the rows on screen are cut into styled lines: a frame costs the same for any length.
-    const std::size_t first = std::min(line, wrapped.size());
-    const std::size_t last = std::min(wrapped.size(), first + rows);
-    const std::vector<text::LineRange> shown(wrapped.begin() + static_cast<std::ptrdiff_t>(first),
-                                             wrapped.begin() + static_cast<std::ptrdiff_t>(last));
+    const std::vector<text::LineRange> shown = layout->lines(line, rows);
     // The spoken segment is found by its byte range while it plays.
     const std::optional<text::LineRange> spoken =
         playing && read_aloud.spoken_segment ? locate_segment(*content, *read_aloud.spoken_segment) : std::nullopt;

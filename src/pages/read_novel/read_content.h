@@ -10,21 +10,26 @@
 //   Left/h Right/l   prev_chapter(false), next_chapter
 //   + / -            the read-aloud volume by 0.1, within 0..10
 // Keys act on presses only and only while `is_active`.
+//
+// The text is laid out in the background, from its top, a block at a time: a frame and a key cost
+// what the pane shows whatever the chapter's size. Until the layout is complete the line count
+// is estimated from the lines made so far, and the pane shows the spinner while the lines it is
+// to show are not made yet. A scrollbar is drawn over the right border when there are more lines
+// than the pane has rows.
 
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "error/app_error.h"
+#include "novel/reading/shown_content.h"
 #include "platform/ui/ui.h"
 
 namespace scrivly {
 
-// The chapter text is shared, never copied: a new text is a new pointer.
-using SharedText = std::shared_ptr<const std::string>;
-
 struct ReadContentProps {
   SharedText content{};  // null: no text
+  ContentKey content_key{};  // a new key for every new text
   std::string chapter_name{};
   ui::Handler<void(bool)> prev_chapter{};  // true: from scrolling up past the first line
   ui::Handler<void()> next_chapter{};

@@ -38,6 +38,9 @@
 #include "novel/novel.h"
 #include "novel/reading/content_lines.h"
 #include "novel/reading/reading_progress.h"
+#include "novel/reading/shown_content.h"
+#include "platform/runtime/blocking.h"
+#include "platform/term/stderr_lines.h"
 #include "pages/read_novel/read_content.h"
 #include "pages/read_novel/select_chapter.h"
 #include "platform/ui/async_hooks.h"
@@ -61,13 +64,28 @@ template <class N>
 struct ReadNovelCells {
   ui::State<SharedChapterNames> chapter_names;
   ui::State<std::size_t> current_chapter;
-  ui::State<SharedText> content;
+  ui::State<ShownContent> content;
   ui::State<bool> content_loading;
   ui::State<double> line_percent;
   ui::State<bool> is_read_mode;
   ui::State<std::optional<N>> novel;
   ui::State<std::optional<AppError>> error;
 };
+
+// The display form of a chapter's text, made on the blocking pool (a chapter of any size).
+struct DisplayTextWork {
+  std::shared_ptr<std::string> text;
+  SharedText operator()() const { return std::make_shared<const std::string>(chapter_display_text(std::move(*text))); }
+};
+
+// Shows `text`, the text of `chapter`: the key tells it from every text shown before.
+template <class N>
+void show_chapter_text(ReadNovelCells<N> cells, SharedText text, std::size_t chapter) {
+  cells.content.write([&](ShownContent& content) {
+    content.text = std::move(text);
+    content.key = ContentKey{.chapter = chapter, .version = content.key.version + 1};
+  });
+}
 
 // Builds the novel, stores its chapters and position, and loads its current chapter's text.
 template <Novel N>
@@ -81,9 +99,15 @@ rt::Awaitable<AppResult<N>> init_read_novel(typename NovelRoute<N>::State route_
   cells.current_chapter.set(novel.current_chapter);
   cells.content_loading.set(true);
   AppResult<std::string> text = co_await novel.load_chapter_content();
+  if (!text) {
+    cells.content_loading.set(false);
+    co_return err(std::move(text).error());
+  }
+  // Work and result are held in locals: g++ 12 mishandles temporaries that live across a co_await.
+  DisplayTextWork work{std::make_shared<std::string>(std::move(text).value())};
+  SharedText shown = co_await rt::spawn_blocking(std::move(work));
+  show_chapter_text(cells, std::move(shown), novel.current_chapter);
   cells.content_loading.set(false);
-  if (!text) co_return err(std::move(text).error());
-  cells.content.set(std::make_shared<const std::string>(chapter_display_text(text.value())));
   cells.line_percent.set(novel.line_percent);
   co_return novel;
 }
@@ -136,7 +160,9 @@ rt::Awaitable<void> load_current_chapter_content(ReadNovelCells<N> cells) {
   if (copy) {
     AppResult<std::string> text = co_await copy->load_chapter_content();
     if (text) {
-      cells.content.set(std::make_shared<const std::string>(chapter_display_text(text.value())));
+      DisplayTextWork work{std::make_shared<std::string>(std::move(text).value())};
+      SharedText shown = co_await rt::spawn_blocking(std::move(work));
+      show_chapter_text(cells, std::move(shown), copy->current_chapter);
     } else {
       cells.error.set(std::optional<AppError>(std::move(text).error()));
     }
@@ -158,7 +184,7 @@ ui::Element ReadNovel(ui::Hooks& hooks) {
 
   ui::State<SharedChapterNames> chapter_names = hooks.use_state(SharedChapterNames{});
   ui::State<std::size_t> current_chapter = hooks.use_state(std::size_t{0});
-  ui::State<SharedText> content = hooks.use_state(SharedText{});
+  ui::State<ShownContent> content = hooks.use_state(ShownContent{});
   ui::State<bool> is_read_mode = hooks.use_state(false);
   ui::State<bool> is_tts_mode = hooks.use_state(false);
   ui::State<bool> content_loading = hooks.use_state(false);
@@ -181,8 +207,11 @@ ui::Element ReadNovel(ui::Hooks& hooks) {
     std::optional<N> novel = cells.novel.get();
     const std::string key = novel ? NovelRoute<N>::history_key(*novel) : std::string{};
     history.write([&](std::optional<History>& current) {
-      // Nothing can be shown any more: a failed write is dropped.
-      (void)save_reading_progress(std::move(novel), cells.current_chapter.get(), cells.line_percent.get(), current, key);
+      // Nothing can be shown any more: a failed write goes to standard error, which holds it
+      // until the terminal is given back.
+      AppResult<Unit> saved =
+          save_reading_progress(std::move(novel), cells.current_chapter.get(), cells.line_percent.get(), current, key);
+      if (!saved.ok()) term::write_stderr_line("Failed to save the reading position: " + saved.error().display());
     });
   });
 
@@ -210,7 +239,9 @@ ui::Element ReadNovel(ui::Hooks& hooks) {
   const bool read_mode = is_read_mode.get();
   const bool help = show_help.get();
   const bool tts_mode = is_tts_mode.get();
-  ReadContentProps content_props{.content = content.get(),
+  const ShownContent shown = content.get();
+  ReadContentProps content_props{.content = shown.text,
+                                 .content_key = shown.key,
                                  .chapter_name = std::move(chapter_name),
                                  .prev_chapter = [](bool) {},
                                  .next_chapter = [] {},

@@ -20,10 +20,10 @@ Validation validate_chapter_search(const std::string& text) {
   return Validation{.accepted = !problem, .message = problem.value_or("")};
 }
 
-std::vector<ChapterRow> chapter_rows(const std::vector<ChapterName>& chapters, const std::string& search_text) {
+SharedItems<ChapterRow> chapter_rows(const std::vector<ChapterName>& chapters, const std::string& search_text) {
   std::vector<ChapterRow> rows;
   for (ChapterName& chapter : filter_chapters(chapters, search_text)) rows.push_back(ChapterRow{std::move(chapter)});
-  return rows;
+  return share_items(std::move(rows));
 }
 
 }  // namespace
@@ -34,7 +34,9 @@ ui::Element SelectChapter(ui::Hooks& hooks, SelectChapterProps props) {
   const std::string applied = search_text.get();
   const SharedChapterNames chapters = props.chapter_names ? props.chapter_names : std::make_shared<const std::vector<ChapterName>>();
   const std::pair<std::string, SharedChapterNames> deps{applied, chapters};
-  const std::vector<ChapterRow>& shown = hooks.use_memo(deps, [&] { return chapter_rows(*chapters, applied); });
+  const SharedItems<ChapterRow> shown = hooks.use_memo(deps, [&] { return chapter_rows(*chapters, applied); });
+  // The counter reads the highlight as the list will draw it, moved back onto the last row.
+  const std::optional<std::size_t> highlighted = clamped_selection(list_state.get().selected, shown->size());
 
   return ui::view(
       {.width = ui::percent(100), .height = ui::percent(100)},
@@ -55,7 +57,7 @@ ui::Element SelectChapter(ui::Hooks& hooks, SelectChapterProps props) {
                .items = shown,
                .empty_message = std::string(chapter_list_empty_message(applied)),
                .top_title = widgets::Line("目录").aligned(widgets::Alignment::Center),
-               .bottom_title = widgets::Line(chapter_list_counter(list_state.get().selected, shown.size())),
+               .bottom_title = widgets::Line(chapter_list_counter(highlighted, shown->size())),
                .on_select = [on_select = std::move(props.on_select)](ChapterRow row) { on_select(row.chapter.second); },
                .state = list_state,
                .is_editing = props.is_active})));

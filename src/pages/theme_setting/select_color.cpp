@@ -83,7 +83,7 @@ ui::Element SelectColor(ui::Hooks& hooks, SelectColorProps props) {
        .is_active = props.open});
   ui::Element list = ui::component<Select<Color>>(
       {.selected_index = preselected,
-       .items = std::vector<Color>(palette.begin(), palette.end()),
+       .items = share_items(std::vector<Color>(palette.begin(), palette.end())),
        .empty_message = "暂无数据",
        .on_select = [sender](Color color) { send_picked_color(sender, color); },
        .highlight_symbol = "➤ ",

@@ -55,4 +55,9 @@ Awaitable<void> Notify::notified() {
   }));
 }
 
+std::size_t Notify::waiter_count() const {
+  std::lock_guard lock(state_->mutex);
+  return state_->waiters.size();
+}
+
 }  // namespace scrivly::rt

@@ -4,6 +4,7 @@
 
 #include "platform/runtime/completion.h"
 
+#include <cstddef>
 #include <memory>
 #include <mutex>
 
@@ -33,6 +34,8 @@ class Notify {
   Awaitable<void> notified();
   // Takes the stored permit if there is one; never waits.
   bool try_notified();
+  // Coroutines waiting now.
+  std::size_t waiter_count() const;
 
  private:
   std::shared_ptr<detail::NotifyState> state_;

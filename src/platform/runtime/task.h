@@ -114,6 +114,12 @@ class JoinHandle {
       : control_(std::move(control)), result_(std::move(result)) {}
   JoinHandle(JoinHandle&&) noexcept = default;
   JoinHandle& operator=(JoinHandle&&) noexcept = default;
+  // A panic that arrived before the handle was dropped, and was never joined, is not lost.
+  ~JoinHandle() {
+    if (!control_) return;  // moved from
+    auto left = result_.try_recv();
+    if (left && !left->ok() && left->error().is_panic()) detail::fail_unobserved(left->error());
+  }
 
   std::uint64_t id() const { return control_->id(); }
   void abort() const { control_->abort(); }

@@ -31,7 +31,7 @@ struct HostProps {
 ui::Element Host(ui::Hooks&, HostProps props) {
   Page& page = *props.page;
   return ui::component<Select<Color>>({.selected_index = page.selected_index,
-                                       .items = page.items,
+                                       .items = share_items(page.items),
                                        .empty_message = "暂无数据",
                                        .on_select = [&page](Color c) { page.chosen.push_back(c); },
                                        .highlight_symbol = page.symbol,

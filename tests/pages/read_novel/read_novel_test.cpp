@@ -215,6 +215,19 @@ TEST_F(ReadNovelTest, ReopeningResumesAtTheSavedChapterAndFraction) {
   EXPECT_NE(screen().find("10/22 行"), std::string::npos) << screen();
 }
 
+TEST_F(ReadNovelTest, AFailedSaveOnLeavingIsWrittenOnStandardError) {
+  open();
+  // A folder where the history file goes: it cannot be replaced.
+  fs::remove_all(home_.path() / ".novel" / "history.json");
+  fs::create_directories(home_.path() / ".novel" / "history.json");
+  ::testing::internal::CaptureStderr();
+  term_.reset();
+  const std::string errors = ::testing::internal::GetCapturedStderr();
+  ASSERT_FALSE(errors.empty()) << "the failure is not silent";
+  EXPECT_EQ(errors.rfind("Failed to save the reading position: ", 0), 0u) << errors;
+  EXPECT_EQ(errors.back(), '\n');
+}
+
 // A cache whose ranges the file does not hold (the file changed) is found again: the page opens at
 // the cached chapter, which still exists, with no error.
 TEST_F(ReadNovelTest, ABadCachedRangeIsScannedAgainAndOpens) {
@@ -228,6 +241,75 @@ TEST_F(ReadNovelTest, ABadCachedRangeIsScannedAgainAndOpens) {
   EXPECT_NE(screen().find("2/3"), std::string::npos);
   EXPECT_EQ(screen().find("错误"), std::string::npos);
   EXPECT_EQ(load_local_novel_cache(novel_)->chapters.size(), 3u);
+}
+
+// Whether the first `row_count` rows end in a scrollbar: its two arrows at the right edge.
+bool scrollbar_at(const std::vector<std::string>& rows, std::size_t row_count) {
+  bool begin = false;
+  bool end = false;
+  for (std::size_t y = 0; y < std::min(rows.size(), row_count); ++y) {
+    begin = begin || rows[y].ends_with("▲");
+    end = end || rows[y].ends_with("▼");
+  }
+  return begin && end;
+}
+
+// The text pane draws its scrollbar over its right border once the chapter has more lines than
+// the pane has rows: the long first chapter has, the short second one has not.
+TEST_F(ReadNovelTest, TheTextPaneDrawsAScrollbarForALongChapterOnly) {
+  open();
+  press(Kind::Tab);
+  EXPECT_TRUE(scrollbar_at(term_->lines(), 12)) << screen();
+  press('l');
+  ASSERT_TRUE(shows("短的正文")) << screen();
+  EXPECT_FALSE(scrollbar_at(term_->lines(), 12)) << screen();
+}
+
+// A search that leaves fewer rows than the highlighted one moves the highlight onto the last
+// row, and the counter says so at once, without a key.
+TEST_F(ReadNovelTest, TheCounterFollowsAHighlightMovedBackByASearch) {
+  open();
+  press('j', 2);
+  EXPECT_NE(screen().find("3/3"), std::string::npos) << screen();
+  press('s');
+  term_->type("短");
+  press(Kind::Enter);
+  EXPECT_NE(screen().find("1/1"), std::string::npos) << screen();
+  EXPECT_EQ(screen().find("3/1"), std::string::npos) << screen();
+  press(Kind::Enter);  // the highlight stands on the one row
+  ASSERT_TRUE(shows("短的正文")) << screen();
+}
+
+// One chapter of several megabytes (no heading): its first page shows and keys work while the
+// rest is laid out in the background; the last line is reached once the layout is complete.
+TEST(ReadNovelLargeChapter, FirstPageAndKeysWhileTheRestIsLaidOut) {
+  testing::TempHome home;
+  const fs::path file = home.path() / "大.txt";
+  {
+    std::ofstream out(file, std::ios::binary);
+    out << "开头的一行\n";
+    const std::string row = "很长很长的一章里的一段文字，一遍又一遍地写下去。\n";
+    for (int i = 0; i < 200000; ++i) out << row;
+    out << "最后的一行\n";
+  }
+  ShellProbe probe;
+  History history;
+  ui::HeadlessTerminal term([&] {
+    return ui::component<TestShell>({.probe = &probe,
+                                     .pages = ui::routes(testing::page_route<ReadLocalNovel>(paths::kLocalNovel)),
+                                     .history = &history});
+  }, 60, 12);
+  navigate_with_path(probe.router, "/local-novel", file.string());
+  const auto shows = [&](const std::string& text) {
+    return term.run_until([&] { return term.text().find(text) != std::string::npos; }, std::chrono::seconds(20));
+  };
+  ASSERT_TRUE(shows("开头的一行")) << term.text();
+  term.press(term::KeyCode::Named(Kind::Tab));
+  term.press_char(U'j');
+  term.settle();
+  EXPECT_NE(term.text().find("1/"), std::string::npos) << term.text();
+  term.press(term::KeyCode::Named(Kind::End));
+  ASSERT_TRUE(shows("最后的一行")) << term.text();
 }
 
 }  // namespace

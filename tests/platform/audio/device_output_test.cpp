@@ -65,12 +65,22 @@ std::unique_ptr<TTSQueueOutput> queued_ramp() {
 
 // Waits until the sink has nothing left to play and the device has written well past that point,
 // so that nothing it held back is lost when the stream closes.
+// Polls until `done()` holds; the limit only guards against a device that stopped, so a loaded
+// machine cannot make a test fail.
+template <class Done>
+bool poll_until(Done done) {
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > limit) return false;
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  return true;
+}
+
 void wait_until_played(const Sink& sink, const AlsaFileDevice& device) {
-  for (int i = 0; i < 5000 && !sink.empty(); ++i) std::this_thread::sleep_for(std::chrono::microseconds(200));
-  ASSERT_TRUE(sink.empty()) << "the queue has been played to its end";
+  ASSERT_TRUE(poll_until([&] { return sink.empty(); })) << "the queue has been played to its end";
   const std::uintmax_t written = device.bytes();
-  for (int i = 0; i < 2000 && device.bytes() < written + (256u << 10); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(poll_until([&] { return device.bytes() >= written + (256u << 10); })) << "the device keeps running";
 }
 
 // The first channel of the speech samples in the file, checked to be the same on every channel.
@@ -120,9 +130,8 @@ TEST(DeviceOutput, PausedSinkSendsNoSpeechUntilResumed) {
     Sink sink(*stream);
     sink.pause();
     sink.append(queued_ramp());
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    ASSERT_TRUE(poll_until([&] { return !device.samples().empty(); })) << "the device runs";
     std::vector<float> while_paused = device.samples();
-    EXPECT_FALSE(while_paused.empty()) << "the device runs";
     EXPECT_TRUE(speech_in(while_paused, format.channels, 1e-9f, 1.0f).empty()) << "only silence while paused";
     EXPECT_FALSE(sink.empty());
     sink.play();

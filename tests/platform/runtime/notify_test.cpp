@@ -36,7 +36,7 @@ TEST(Notify, NotifyWaitersWakesEveryoneAndStoresNothing) {
   auto notify = std::make_shared<Notify>();
   std::vector<JoinHandle<void>> waiters;
   for (int i = 0; i < 3; ++i) waiters.push_back(spawn(wait_notified(notify)));
-  std::this_thread::sleep_for(20ms);
+  ASSERT_TRUE(eventually([&] { return notify->waiter_count() == 3; }));
   notify->notify_waiters();
   for (auto& waiter : waiters) EXPECT_TRUE(eventually([&] { return waiter.is_finished(); }));
   EXPECT_FALSE(notify->try_notified());

@@ -15,8 +15,9 @@ namespace scrivly::rt::testing {
 
 using namespace std::chrono_literals;
 
-// Polls `condition` every millisecond until it holds or `limit` has passed.
-inline bool eventually(const std::function<bool()>& condition, Clock::duration limit = 2s) {
+// Polls `condition` every millisecond until it holds. The limit is only a guard that turns a
+// hang into a failure: long enough for a loaded machine, never what a test waits for.
+inline bool eventually(const std::function<bool()>& condition, Clock::duration limit = 30s) {
   const auto deadline = Clock::now() + limit;
   while (!condition()) {
     if (Clock::now() > deadline) return false;

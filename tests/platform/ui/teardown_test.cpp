@@ -22,8 +22,8 @@
 #include "platform/runtime/blocking.h"
 #include "platform/runtime/semaphore.h"
 #include "platform/runtime/time.h"
-#include "platform/ui/headless.h"
 #include "platform/ui/async_hooks.h"
+#include "platform/ui/headless.h"
 #include "platform/ui/hooks.h"
 #include "test_components.h"
 
@@ -167,18 +167,18 @@ struct WaitProps {
   std::shared_ptr<std::atomic<int>> blocking_done;
 };
 
-// A page that waits in line for a permit (as a rate limit does), then on a timer, then on the
+// A page that waits in line for a permit (as a rate limit does), on a timer and on the
 // blocking pool.
 Element Waiting(Hooks& hooks, WaitProps props) {
-  ui::use_future(hooks, [gate = props.gate]() -> rt::Awaitable<void> {
-    auto permit = co_await gate->acquire();
-    co_await rt::sleep(1h);
-  });
+  ui::use_future(hooks, [gate = props.gate]() -> rt::Awaitable<void> { auto permit = co_await gate->acquire(); });
+  ui::use_future(hooks, []() -> rt::Awaitable<void> { co_await rt::sleep(1h); });
   ui::use_future(hooks, [done = props.blocking_done]() -> rt::Awaitable<void> {
-    co_await rt::spawn_blocking([done] {
+    auto work = [done] {
       std::this_thread::sleep_for(1ms);
       ++*done;
-    });
+    };
+    auto blocking = rt::spawn_blocking(std::move(work));  // named locals, not temporaries (g++ 12)
+    co_await std::move(blocking);
   });
   return Element{};
 }
@@ -188,7 +188,7 @@ TEST(Teardown, ATreeDestroyedWhileWaitingOnAPermitATimerAndTheBlockingPool) {
   auto done = std::make_shared<std::atomic<int>>(0);
   for (int round = 0; round < kRounds; ++round) {
     HeadlessTerminal term([&] { return component<Waiting>({gate, done}); }, 20, 1);
-    if (round % 2 == 0) gate->add_permits(1);  // every other round the wait moves on to the timer
+    if (round % 2 == 0) gate->add_permits(1);  // every other round the permit is on its way at the end
   }
   EXPECT_EQ(gate->waiter_count(), 0u) << "every cancelled wait has left the line";
 }

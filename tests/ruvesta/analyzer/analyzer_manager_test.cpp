@@ -339,9 +339,9 @@ TEST(AnalyzerManagerTest, KeptRulesServeEveryLaterEvaluation) {
       {"$.a", "<p>no json</p>", "error: expected value at line 1 column 1"},
       {"$.a", R"({"a": "y"})", "y"},
       // The part after "||" does not compile; it is reached only when the first part is empty.
-      {"@css:h1@text||li[", "<h1>kept</h1>", "kept"},
-      {"@css:h1@text||li[", "<p>no heading</p>", "error: Unexpected EOL"},
-      {"@css:h1@text||li[", "<h1>again</h1>", "again"},
+      {"@css:h1@text||li[@text", "<h1>kept</h1>", "kept"},
+      {"@css:h1@text||li[@text", "<p>no heading</p>", "error: Unexpected EOL"},
+      {"@css:h1@text||li[@text", "<h1>again</h1>", "again"},
       {"@css:h1@text##(", "<h1>x</h1>", "error: regex parse error: missing ): ("},
       {"@css:h1@text##(", "<p></p>", "error: regex parse error: missing ): ("},
       {"@css:h1@text##o##0", "<h1>two</h1>", "tw0"},

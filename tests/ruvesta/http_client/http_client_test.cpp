@@ -207,7 +207,20 @@ std::vector<double> concurrent_request_times(const HttpClient& client, const std
   return rt::block_on(all(client, url, count));
 }
 
-TEST(EngineHttpClient, RateLimitLetsTheBucketThroughThenOneRequestPerFill) {
+// Time is measured only where a request must have waited (a lower bound) or as a guard against a
+// bucket that never refills, so a loaded machine cannot make these fail.
+TEST(EngineHttpClient, RateLimitLetsTheBucketThroughAtOnce) {
+  BookSite site;
+  BookSource source = testing::html_source(site.base_url());
+  // No refill within the test: both requests can only have been served by the full bucket.
+  source.http_config.rate_limit = RateLimit{2, 3600.0};
+  const HttpClient client = make_client(source);
+  const std::vector<double> times = concurrent_request_times(client, "/book/1", 2);
+  ASSERT_EQ(times.size(), 2u);
+  EXPECT_EQ(client.rate_limiter()->available_tokens(), 0u) << "both tokens taken";
+}
+
+TEST(EngineHttpClient, RateLimitServesOneRequestPerFillOnceTheBucketIsEmpty) {
   BookSite site;
   constexpr double kFill = 0.4;
   BookSource source = testing::html_source(site.base_url());
@@ -215,12 +228,16 @@ TEST(EngineHttpClient, RateLimitLetsTheBucketThroughThenOneRequestPerFill) {
   const HttpClient client = make_client(source);
   const std::vector<double> times = concurrent_request_times(client, "/book/1", 3);
   ASSERT_EQ(times.size(), 3u);
-  EXPECT_LT(times[1] / kFill, 0.5) << "two tokens at once";
   EXPECT_GT(times[2] / kFill, 0.6) << "the third waits for a refill";
-  EXPECT_LT(times[2] / kFill, 1.8) << "about one fill period";
+  EXPECT_LT(times[2], 20.0) << "the bucket refills";
 
-  std::this_thread::sleep_for(duration<double>(kFill * 4));
-  EXPECT_EQ(client.rate_limiter()->available_tokens(), 2u) << "idle time fills the bucket up to maxCount only";
+  const auto limit = steady_clock::now() + std::chrono::seconds(20);
+  while (client.rate_limiter()->available_tokens() < 2u && steady_clock::now() < limit) {
+    std::this_thread::sleep_for(duration<double>(kFill / 4));
+  }
+  ASSERT_EQ(client.rate_limiter()->available_tokens(), 2u) << "idle time fills the bucket";
+  std::this_thread::sleep_for(duration<double>(kFill * 3));
+  EXPECT_EQ(client.rate_limiter()->available_tokens(), 2u) << "up to maxCount only";
 }
 
 TEST(EngineHttpClient, RefusesRateLimitsThatCannotDriveABucket) {

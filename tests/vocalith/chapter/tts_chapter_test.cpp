@@ -220,7 +220,7 @@ TEST(TTSChapter, CancelDuringASegmentKeepsWhatIsQueuedAndSendsNoMarker) {
   ChapterRun run = job.play(kVoiceA);
   EventLog log(std::move(run.events));
   Puller puller(std::move(run.output));
-  for (int i = 0; i < 1000 && !engine->gate_reached(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  for (int i = 0; i < 4000 && !engine->gate_reached(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   ASSERT_TRUE(engine->gate_reached());
   job.token().cancel();
   ASSERT_TRUE(log.wait_closed()) << "the run's tasks end once its sounds have played";
@@ -238,7 +238,7 @@ TEST(TTSChapter, SynthesisStaysAFewSoundsAheadAndStopsWhenTheOutputGoes) {
   EXPECT_EQ(engine->asked().size(), kSoundsAhead) << "nothing is played, so nothing more is made";
   EXPECT_EQ(job.input()->appended(), kSoundsAhead);
   run.output.reset();
-  for (int i = 0; i < 1000 && engine.use_count() > 2; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  for (int i = 0; i < 4000 && engine.use_count() > 2; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   EXPECT_EQ(engine.use_count(), 2) << "the synthesis task has ended and let the engine go";
   EXPECT_EQ(engine->asked().size(), kSoundsAhead);
 }
@@ -253,11 +253,15 @@ TEST(TTSChapter, NewRunWithAnotherVoiceResumesAtTheSpokenSegment) {
     {
       Puller puller(std::move(first.output));
       ASSERT_TRUE(log.wait_for([](const auto& events, bool) { return events.size() == 7; }));
+      // Only the first synthesis of s8 waits: cancelling before it started would leave the
+      // gate for the second run.
+      for (int i = 0; i < 4000 && !engine->gate_reached(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      ASSERT_TRUE(engine->gate_reached());
       job.token().cancel();
     }
     // Playback has stopped; the relay stores the last started segment right after its event.
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 4000; ++i) {
       spoken = log.events().back().value();
       if (current_of(job) == spoken) break;
       std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -20,7 +20,7 @@ namespace {
 
 // What the pane's renders, keys and effects share on the application task.
 struct Playback {
-  std::string text;  // the shown text, for a job started by a key
+  SharedText text;  // the shown text, for a job started by a key
   std::shared_ptr<TTSChapter> job;
   std::unique_ptr<audio::Sink> sink;
 };
@@ -79,7 +79,7 @@ void toggle_playback(ReadAloudCells& cells, const ui::Handler<void(AppError)>& s
       if (slot.load_error) show_error(AppError::general(slot.load_error->debug()));
       return;
     }
-    start_playback(cells, std::make_shared<TTSChapter>(engine->engine, playback.text), *engine);
+    start_playback(cells, std::make_shared<TTSChapter>(engine->engine, *playback.text), *engine);
     return;
   }
   const bool playing = cells.is_playing.get();
@@ -93,8 +93,8 @@ void toggle_playback(ReadAloudCells& cells, const ui::Handler<void(AppError)>& s
 
 }  // namespace
 
-ReadAloud use_read_aloud(ui::Hooks& hooks, const std::string& text, const ui::Handler<void()>& next_chapter,
-                         ui::Handler<void(AppError)> show_error) {
+ReadAloud use_read_aloud(ui::Hooks& hooks, const SharedText& text, ContentKey text_key,
+                         const ui::Handler<void()>& next_chapter, ui::Handler<void(AppError)> show_error) {
   ReadAloudCells cells{
       .playback = hooks.use_ref_with([] { return std::make_shared<Playback>(); }),
       .is_playing = hooks.use_state(false),
@@ -115,8 +115,7 @@ ReadAloud use_read_aloud(ui::Hooks& hooks, const std::string& text, const ui::Ha
     next_chapter();
   }
 
-  const std::uint64_t text_hash = std::hash<std::string_view>{}(text);
-  hooks.use_effect(text_hash, [&] {
+  hooks.use_effect(text_key, [&] {
     stop_playback(*cells.playback);
     cells.playback->text = text;
     cells.is_playing.set(false);
@@ -130,9 +129,9 @@ ReadAloud use_read_aloud(ui::Hooks& hooks, const std::string& text, const ui::Ha
   });
 
   // Auto-start: a new text, or the engine arriving.
-  hooks.use_effect(std::pair(text_hash, engine != nullptr), [&] {
+  hooks.use_effect(std::pair(text_key, engine != nullptr), [&] {
     if (!engine || !auto_play || cells.playback->job) return;
-    start_playback(cells, std::make_shared<TTSChapter>(engine->engine, text), *engine);
+    start_playback(cells, std::make_shared<TTSChapter>(engine->engine, *text), *engine);
   });
 
   // A committed voice replays the job from the segment being spoken.

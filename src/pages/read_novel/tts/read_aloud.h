@@ -10,6 +10,7 @@
 #include <string>
 
 #include "error/app_error.h"
+#include "novel/reading/shown_content.h"
 #include "platform/ui/ui.h"
 #include "vocalith/segment/text_segment.h"
 
@@ -23,9 +24,9 @@ struct ReadAloud {
   ui::MoveFunction<void()> toggle;
 };
 
-// Call once per render of the pane, with its text, its next-chapter handler and where a failed
-// engine load is shown.
-ReadAloud use_read_aloud(ui::Hooks& hooks, const std::string& text, const ui::Handler<void()>& next_chapter,
-                         ui::Handler<void(AppError)> show_error);
+// Call once per render of the pane, with its text, the text's key (a new key is a new text), its
+// next-chapter handler and where a failed engine load is shown.
+ReadAloud use_read_aloud(ui::Hooks& hooks, const SharedText& text, ContentKey text_key,
+                         const ui::Handler<void()>& next_chapter, ui::Handler<void(AppError)> show_error);
 
 }  // namespace scrivly

@@ -22,8 +22,8 @@ TokenBucket make_bucket(std::uint64_t max_count, double fill_duration) {
   return std::move(bucket).value();
 }
 
-// Waits up to `limit` for the bucket to hold `tokens`.
-bool eventually_holds(const TokenBucket& bucket, std::size_t tokens, std::chrono::milliseconds limit) {
+// Waits until the bucket holds `tokens`. The limit only turns a hang into a failure.
+bool eventually_holds(const TokenBucket& bucket, std::size_t tokens, std::chrono::milliseconds limit = 20s) {
   const auto until = std::chrono::steady_clock::now() + limit;
   while (std::chrono::steady_clock::now() < until) {
     if (bucket.available_tokens() == tokens) return true;
@@ -46,9 +46,9 @@ TEST(TokenBucket, ACopyKeepsTheRefillGoingAfterTheOriginalIsDropped) {
   rt::block_on(copy.acquire());
   EXPECT_EQ(original->available_tokens(), 0u) << "copies share one bucket";
   original.reset();
-  EXPECT_TRUE(eventually_holds(copy, 1, 2000ms));
+  EXPECT_TRUE(eventually_holds(copy, 1));
   rt::block_on(copy.acquire());
-  EXPECT_TRUE(eventually_holds(copy, 1, 2000ms));
+  EXPECT_TRUE(eventually_holds(copy, 1));
 }
 
 TEST(TokenBucket, AWaiterDroppedBeforeItIsServedTakesNothing) {
@@ -58,7 +58,7 @@ TEST(TokenBucket, AWaiterDroppedBeforeItIsServedTakesNothing) {
   std::this_thread::sleep_for(20ms);
   waiter.abort();
   EXPECT_FALSE(rt::block_on(waiter.join()).ok()) << "cancelled while waiting";
-  EXPECT_TRUE(eventually_holds(bucket, 1, 2000ms)) << "the refilled token is still there";
+  EXPECT_TRUE(eventually_holds(bucket, 1)) << "the refilled token is still there";
 }
 
 TEST(TokenBucket, WaitersAreServedInArrivalOrder) {
@@ -98,7 +98,7 @@ TEST(TokenBucket, AFullBucketCostsNoProcessorTime) {
 
   rt::block_on(bucket.acquire());
   rt::block_on(bucket.acquire());
-  EXPECT_TRUE(eventually_holds(bucket, 2, 2000ms)) << "taking tokens wakes the refill";
+  EXPECT_TRUE(eventually_holds(bucket, 2)) << "taking tokens wakes the refill";
 }
 
 TEST(TokenBucket, FillPeriodsHaveNanosecondResolution) {
