@@ -3,7 +3,8 @@
 // a component without futures does not parse the runtime's (Asio's) headers.
 //
 //   ui::use_async_effect(hooks, ui::hash_of(path), [path, list]() -> rt::Awaitable<void> {
-//     list.set(co_await rt::spawn_blocking([path] { return scan(path); }));
+//     auto work = [path] { return scan(path); };  // a named local, see rt::spawn_blocking
+//     list.set(co_await rt::spawn_blocking(std::move(work)));
 //   });
 //
 // Futures run as coroutines on the tree's executor (the application task): they interleave with
