@@ -4,6 +4,18 @@
 
 namespace scrivly {
 
+KeyTable read_novel_keys(ReadNovelModes modes, bool read_mode, bool tts_mode) {
+  const auto toggle = [](ui::State<bool> flag) { return [flag]() mutable { flag.set(!flag.get()); }; };
+  return KeyTable()
+      .on({Key::named(term::KeyCode::Kind::Tab)}, read_mode ? "切换章节选择模式" : "切换阅读模式", "Tab",
+          toggle(modes.read_mode))
+      .on({Key::ch('t'), Key::ch('T')}, read_mode ? (tts_mode ? "关闭TTS设置模式" : "打开TTS设置模式") : "", "T",
+          [modes]() mutable {
+            if (!modes.help.get()) modes.tts_mode.set(!modes.tts_mode.get());
+          })
+      .on({Key::ch('i'), Key::ch('I')}, toggle(modes.help));
+}
+
 KeyShortcutInfo chapter_mode_shortcuts() {
   return {{"切换阅读模式", "Tab"},
           {"选择上一章", "↑ / K"},

@@ -35,6 +35,7 @@
 #include "hooks/init_run.h"
 #include "hooks/key_shortcut_info.h"
 #include "hooks/use_init_state.h"
+#include "hooks/use_keys.h"
 #include "novel/novel.h"
 #include "novel/reading/content_lines.h"
 #include "novel/reading/reading_progress.h"
@@ -50,6 +51,17 @@ namespace scrivly {
 
 template <class N>
 struct NovelRoute;
+
+// The page's switches: reading or chapter mode, the key help, the read-aloud settings.
+struct ReadNovelModes {
+  ui::State<bool> read_mode;
+  ui::State<bool> help;
+  ui::State<bool> tts_mode;
+};
+
+// The page's own keys: Tab switches the mode, i the key help, t the read-aloud settings (not
+// while the help is open). Their help rows are those of the mode shown.
+KeyTable read_novel_keys(ReadNovelModes modes, bool read_mode, bool tts_mode);
 
 // The key-help pairs of chapter mode, and of reading mode with the settings panel closed or open.
 KeyShortcutInfo chapter_mode_shortcuts();
@@ -179,8 +191,6 @@ ui::Element ReadNovel(ui::Hooks& hooks) {
   std::shared_ptr<const RouteState> route_state = hooks.use_route_state<RouteState>();
   const ui::Size size = hooks.use_terminal_size();
   HistoryState history = hooks.use_context<HistoryState>();
-  const IsEditing* editing_flag = hooks.use_optional_context<IsEditing>();
-  ui::State<bool> editing = editing_flag ? editing_flag->flag : ui::State<bool>{};
 
   ui::State<SharedChapterNames> chapter_names = hooks.use_state(SharedChapterNames{});
   ui::State<std::size_t> current_chapter = hooks.use_state(std::size_t{0});
@@ -218,17 +228,8 @@ ui::Element ReadNovel(ui::Hooks& hooks) {
   const std::size_t current = current_chapter.get();
   ui::use_async_effect(hooks, ui::hash_of(current), [cells] { return load_current_chapter_content<N>(cells); });
 
-  hooks.use_events([editing, is_read_mode, show_help, is_tts_mode](const term::Event& event) mutable {
-    const term::KeyEvent* key = term::as_key(event);
-    if (!key || !key->is_press() || (editing && editing.get())) return;
-    if (key->code == term::KeyCode::Named(term::KeyCode::Kind::Tab)) {
-      is_read_mode.set(!is_read_mode.get());
-    } else if (key->is_char('i') || key->is_char('I')) {
-      show_help.set(!show_help.get());
-    } else if ((key->is_char('t') || key->is_char('T')) && !show_help.get()) {
-      is_tts_mode.set(!is_tts_mode.get());
-    }
-  });
+  const KeyShortcutInfo page_keys =
+      use_keys(hooks, true, read_novel_keys({is_read_mode, show_help, is_tts_mode}, is_read_mode.get(), is_tts_mode.get()));
 
   if (init.loading.get()) return ui::component<Loading>({.tip = "加载小说中..."});
 
