@@ -90,6 +90,8 @@ widgets::Line one_line(const std::string& message, const widgets::Style& style) 
 
 }  // namespace
 
+KeyShortcutInfo search_input_shortcuts(std::string_view description) { return {{description, "S"}}; }
+
 ui::Element SearchInput(ui::Hooks& hooks, SearchInputProps props) {
   const ThemeConfig theme = use_theme(hooks);
   TextEntry entry = use_text_entry(hooks, props.is_active);

@@ -14,7 +14,9 @@
 // The text takes over `value` on the first render and whenever `value` changes.
 
 #include <string>
+#include <string_view>
 
+#include "hooks/key_shortcut_info.h"
 #include "platform/ui/ui.h"
 
 namespace scrivly {
@@ -35,6 +37,9 @@ struct SearchInputProps {
   bool clear_on_escape = false;
   bool is_active = false;
 };
+
+// The help row of the key that starts typing ("s"), as a page words what its input is for.
+KeyShortcutInfo search_input_shortcuts(std::string_view description);
 
 ui::Element SearchInput(ui::Hooks& hooks, SearchInputProps props);
 

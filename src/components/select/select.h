@@ -38,6 +38,18 @@ SharedItems<T> share_items(std::vector<T> items) {
   return std::make_shared<const std::vector<T>>(std::move(items));
 }
 
+// The help rows of the list's keys as a page words them, in the order of its help panel; a key
+// without a row is not listed.
+enum class ListKey { Down, Up, Enter };
+struct ListKeyRow {
+  ListKey key;
+  std::string description;
+  std::string label;
+};
+using ListKeyHelp = std::vector<ListKeyRow>;
+// 选择下一个 J / ▼, 选择上一个 K / ▲, 确认选择 Enter.
+ListKeyHelp default_list_key_help();
+
 template <class T>
 struct SelectProps {
   std::optional<std::size_t> selected_index{};
@@ -47,6 +59,7 @@ struct SelectProps {
   std::optional<widgets::Line> bottom_title{};
   ui::Handler<void(T)> on_select{};
   ui::State<widgets::ListState> state{};  // null: the list keeps its own
+  ListKeyHelp help = default_list_key_help();
   std::optional<std::string> highlight_symbol{};
   bool is_editing = false;
 };
@@ -59,9 +72,10 @@ std::optional<std::size_t> select_row_above(std::optional<std::size_t> selected,
 std::optional<std::size_t> select_row_below(std::optional<std::size_t> selected, std::size_t count);
 
 // The list's keys over `count` rows in `state`; Enter runs `on_enter`.
-KeyTable select_keys(ui::State<widgets::ListState> state, std::size_t count, ui::MoveFunction<void()> on_enter);
+KeyTable select_keys(ui::State<widgets::ListState> state, std::size_t count, ui::MoveFunction<void()> on_enter,
+                     const ListKeyHelp& help);
 // The help pairs of those keys, for the page's help panel.
-KeyShortcutInfo select_shortcuts();
+KeyShortcutInfo select_shortcuts(const ListKeyHelp& help = default_list_key_help());
 
 // A highlight past the last of `count` items moved to the last one (none stays none; with no
 // items the highlight is kept as it is).
@@ -112,7 +126,7 @@ ui::Element Select(ui::Hooks& hooks, SelectProps<T> props) {
            select_keys(state, count, [items, on_select = std::move(props.on_select), state] {
              std::optional<std::size_t> selected = state.get().selected;
              if (selected && *selected < items->size()) on_select((*items)[*selected]);
-           }));
+           }, props.help));
   ui::Element rows = ui::stateful_widget(
       SelectRows<T>{items, {theme.basic.text, theme.selected, std::move(props.highlight_symbol)}}, state,
       {.width = ui::percent(100), .height = ui::percent(100)});

@@ -63,6 +63,9 @@ struct ReadNovelModes {
 // while the help is open). Their help rows are those of the mode shown.
 KeyTable read_novel_keys(ReadNovelModes modes, bool read_mode, bool tts_mode);
 
+// The help rows of a mode: the page's own keys, then those of the pane that holds the keyboard
+// (the chapter list, the text, or the read-aloud settings).
+KeyShortcutInfo mode_shortcuts(const KeyShortcutInfo& page_keys, bool read_mode, bool tts_mode);
 // The key-help pairs of chapter mode, and of reading mode with the settings panel closed or open.
 KeyShortcutInfo chapter_mode_shortcuts();
 KeyShortcutInfo reading_mode_shortcuts(bool tts_mode);
@@ -260,7 +263,7 @@ ui::Element ReadNovel(ui::Hooks& hooks) {
     content_props.is_active = !tts_mode && !help;
     page = ui::view({.width = ui::percent(100), .height = ui::percent(100)},
                     ui::elements(ui::component<ReadContent>(std::move(content_props)),
-                                 ui::component<ShortcutInfo>({.key_shortcut_info = reading_mode_shortcuts(tts_mode),
+                                 ui::component<ShortcutInfo>({.key_shortcut_info = mode_shortcuts(page_keys, true, tts_mode),
                                                               .open = help})));
   } else {
     content_props.width = static_cast<std::uint16_t>(size.width / 2);
@@ -271,7 +274,7 @@ ui::Element ReadNovel(ui::Hooks& hooks) {
                                       .on_select = [cells](std::size_t index) { select_read_chapter<N>(cells, index); },
                                       .is_active = !help}),
                                  ui::component<ReadContent>(std::move(content_props)),
-                                 ui::component<ShortcutInfo>({.key_shortcut_info = chapter_mode_shortcuts(), .open = help})));
+                                 ui::component<ShortcutInfo>({.key_shortcut_info = mode_shortcuts(page_keys, false, false), .open = help})));
   }
   const std::optional<AppError> error = init.error.get();
   // The settings panel first, so that the key help and the error dialog are drawn above it.

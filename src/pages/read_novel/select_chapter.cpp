@@ -26,7 +26,15 @@ SharedItems<ChapterRow> chapter_rows(const std::vector<ChapterName>& chapters, c
   return share_items(std::move(rows));
 }
 
+ListKeyHelp chapter_list_help() {
+  return {{ListKey::Up, "选择上一章", "↑ / K"}, {ListKey::Down, "选择下一章", "↓ / J"}, {ListKey::Enter, "确认选择章节", "Enter"}};
+}
+
 }  // namespace
+
+KeyShortcutInfo select_chapter_shortcuts() {
+  return select_shortcuts(chapter_list_help()).then(search_input_shortcuts("搜索章节"));
+}
 
 ui::Element SelectChapter(ui::Hooks& hooks, SelectChapterProps props) {
   ui::State<std::string> search_text = hooks.use_state(std::string{});
@@ -60,6 +68,7 @@ ui::Element SelectChapter(ui::Hooks& hooks, SelectChapterProps props) {
                .bottom_title = widgets::Line(chapter_list_counter(highlighted, shown->size())),
                .on_select = [on_select = std::move(props.on_select)](ChapterRow row) { on_select(row.chapter.second); },
                .state = list_state,
+               .help = chapter_list_help(),
                .is_editing = props.is_active})));
 }
 

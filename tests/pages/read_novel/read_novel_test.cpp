@@ -1,4 +1,5 @@
 #include "pages/read_novel/local_read_novel.h"
+#include "pages/read_novel/read_novel.h"
 
 #include <gtest/gtest.h>
 
@@ -101,6 +102,30 @@ TEST_F(ReadNovelTest, TheHelpFollowsTheModeAndTIsIgnoredWhileItIsShown) {
   press(Kind::Tab);
   press('i');
   EXPECT_NE(screen().find("打开TTS设置模式"), std::string::npos) << screen();
+}
+
+// The help rows of each mode, in the help panel's order.
+TEST(ReadNovelHelp, EachModeListsItsRowsInOrder) {
+  struct Case {
+    const char* mode;
+    KeyShortcutInfo shown;
+    KeyShortcutInfo expected;
+  };
+  const Case cases[] = {
+      {"chapters", chapter_mode_shortcuts(),
+       {{"切换阅读模式", "Tab"}, {"选择上一章", "↑ / K"}, {"选择下一章", "↓ / J"}, {"确认选择章节", "Enter"},
+        {"搜索章节", "S"}}},
+      {"reading", reading_mode_shortcuts(false),
+       {{"切换章节选择模式", "Tab"}, {"打开TTS设置模式", "T"}, {"播放/暂停", "P"}, {"增大音量", "+"},
+        {"减小音量", "-"}, {"向上滚动", "↑ / K"}, {"向下滚动", "↓ / J"}, {"上一章", "← / H"},
+        {"下一章", "→ / L"}, {"上一页", "PageUp"}, {"下一页", "PageDown"}, {"跳到开头", "Home"},
+        {"跳到结尾", "End"}}},
+      {"read-aloud settings", reading_mode_shortcuts(true),
+       {{"切换章节选择模式", "Tab"}, {"关闭TTS设置模式", "T"}, {"上一项", "↑ / K"}, {"下一项", "↓ / J"},
+        {"确认/开始下载", "Enter"}, {"取消下载", "Esc"}, {"减小速度/音量", "← / H"}, {"增大速度/音量", "→ / L"},
+        {"切换自动播放", "← / →"}}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.shown, c.expected) << c.mode;
 }
 
 TEST_F(ReadNovelTest, ScrollingReachesTheLastLineAndMovesOnAtTheEnd) {
