@@ -15,6 +15,8 @@ KeyTable list_select_keys(ui::State<ListViewState> state, ui::MoveFunction<void(
   return list_movement_keys(state, KeyTable().on({Key::named(term::KeyCode::Kind::Enter)}, "确认选择", "Enter", std::move(on_enter)));
 }
 
+KeyShortcutInfo list_movement_shortcuts() { return list_movement_keys({}, {}).shortcuts(); }
+
 KeyShortcutInfo list_select_shortcuts() { return list_select_keys({}, {}).shortcuts(); }
 
 std::optional<std::size_t> selected_item(const ui::State<ListViewState>& state, std::size_t item_count) {

@@ -42,6 +42,8 @@ struct ListSelectProps {
 KeyTable list_movement_keys(ui::State<ListViewState> state, KeyTable extra);
 // ListSelect's keys: the movement keys, then Enter running `on_enter`.
 KeyTable list_select_keys(ui::State<ListViewState> state, ui::MoveFunction<void()> on_enter);
+// The help pairs of the movement keys alone.
+KeyShortcutInfo list_movement_shortcuts();
 // The help pairs of ListSelect's keys, for the page's help panel.
 KeyShortcutInfo list_select_shortcuts();
 

@@ -83,6 +83,18 @@ class SelectHistoryTest : public ::testing::Test {
   std::optional<ui::HeadlessTerminal> term_;
 };
 
+// The help rows of the list and of the delete dialog, in the help panel's order.
+TEST(SelectHistoryHelp, TheListsAndTheDialogsRowsInOrder) {
+  const KeyShortcutInfo list{{"选择下一个", "J / ▼"},
+                             {"选择上一个", "K / ▲"},
+                             {"取消选择", "H / ◄"},
+                             {"确认选择", "L / ► / Enter"},
+                             {"删除选中的历史记录", "D"}};
+  const KeyShortcutInfo dialog{{"确认删除", "Y"}, {"取消删除", "N"}, {"切换确定/取消", "◄ / ►"}, {"确认选中", "Enter"}};
+  EXPECT_EQ(history_page_shortcuts(false), list);
+  EXPECT_EQ(history_page_shortcuts(true), dialog);
+}
+
 TEST_F(SelectHistoryTest, ListsTheEntriesInFiveLineBoxes) {
   open(&kThree, History{});
   expect_rows(*term_, 0, {"┌历史记录──────────────────────────────────────────────────┐",

@@ -169,6 +169,11 @@ TEST_F(ThemeSettingTest, KeysReadTogetherActAsKeysSentOneAtATime) {
   }
 }
 
+TEST(ThemeSettingHelp, TheListsKeysThenThePagesInOrder) {
+  const KeyShortcutInfo expected{{"选择下一个", "J / ▼"}, {"选择上一个", "K / ▲"}, {"确认选择", "Enter"}, {"重置主题", "D"}};
+  EXPECT_EQ(theme_setting_shortcuts(), expected);
+}
+
 TEST(ColorInput, AcceptsWhatTheThemeFileReads) {
   for (const char* text : {"Red", "red", " R e d ", "LIGHT_blue", "#00ff00", "12", "+12", "grey", "Cyan"})
     EXPECT_TRUE(validate_color_input(text).accepted) << text;
