@@ -11,13 +11,15 @@ KeyTable list_movement_keys(ui::State<ListViewState> state, KeyTable extra) {
   return table;
 }
 
-KeyTable list_select_keys(ui::State<ListViewState> state, ui::MoveFunction<void()> on_enter) {
-  return list_movement_keys(state, KeyTable().on({Key::named(term::KeyCode::Kind::Enter)}, "确认选择", "Enter", std::move(on_enter)));
+KeyTable list_select_keys(ui::State<ListViewState> state, ui::MoveFunction<void()> on_enter, const ListKeyHelp& help) {
+  return list_keys(help, {.down = [state]() mutable { select_next(state); },
+                          .up = [state]() mutable { select_prev(state); },
+                          .enter = std::move(on_enter)});
 }
 
 KeyShortcutInfo list_movement_shortcuts() { return list_movement_keys({}, {}).shortcuts(); }
 
-KeyShortcutInfo list_select_shortcuts() { return list_select_keys({}, {}).shortcuts(); }
+KeyShortcutInfo list_select_shortcuts(const ListKeyHelp& help) { return list_select_keys({}, {}, help).shortcuts(); }
 
 std::optional<std::size_t> selected_item(const ui::State<ListViewState>& state, std::size_t item_count) {
   std::optional<std::size_t> selected = state.get().selected;

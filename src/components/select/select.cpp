@@ -69,46 +69,15 @@ ui::Element select_box(const ThemeConfig& theme, ui::Element content, bool empty
                      .children = ui::elements(std::move(content))});
 }
 
-ListKeyHelp default_list_key_help() {
-  return {{ListKey::Down, "选择下一个", "J / ▼"}, {ListKey::Up, "选择上一个", "K / ▲"}, {ListKey::Enter, "确认选择", "Enter"}};
-}
-
 KeyTable select_keys(ui::State<widgets::ListState> state, std::size_t count, ui::MoveFunction<void()> on_enter,
                      const ListKeyHelp& help) {
-  using Kind = term::KeyCode::Kind;
-  const auto row_of = [&](ListKey key) {
-    const auto row = std::find_if(help.begin(), help.end(), [key](const ListKeyRow& r) { return r.key == key; });
-    return row == help.end() ? ListKeyRow{key, {}, {}} : *row;
-  };
-  const auto bind = [&](KeyTable& table, ListKey key) {
-    const ListKeyRow row = row_of(key);
-    switch (key) {
-      case ListKey::Down:
-        table.on({Key::named(Kind::Down), Key::ch('j')}, row.description, row.label, [state, count]() mutable {
-          state.write([&](widgets::ListState& s) { s.selected = select_row_below(s.selected, count); });
-        });
-        break;
-      case ListKey::Up:
-        table.on({Key::named(Kind::Up), Key::ch('k')}, row.description, row.label, [state, count]() mutable {
-          state.write([&](widgets::ListState& s) { s.selected = select_row_above(s.selected, count); });
-        });
-        break;
-      case ListKey::Enter:
-        table.on({Key::named(Kind::Enter)}, row.description, row.label, std::move(on_enter));
-        break;
-    }
-  };
-  // The listed keys in the help's order, then the others.
-  KeyTable table;
-  std::vector<ListKey> bound;
-  for (const ListKeyRow& row : help) {
-    if (std::find(bound.begin(), bound.end(), row.key) != bound.end()) continue;
-    bind(table, row.key);
-    bound.push_back(row.key);
-  }
-  for (ListKey key : {ListKey::Down, ListKey::Up, ListKey::Enter})
-    if (std::find(bound.begin(), bound.end(), key) == bound.end()) bind(table, key);
-  return table;
+  return list_keys(help, {.down = [state, count]() mutable {
+                            state.write([&](widgets::ListState& s) { s.selected = select_row_below(s.selected, count); });
+                          },
+                          .up = [state, count]() mutable {
+                            state.write([&](widgets::ListState& s) { s.selected = select_row_above(s.selected, count); });
+                          },
+                          .enter = std::move(on_enter)});
 }
 
 KeyShortcutInfo select_shortcuts(const ListKeyHelp& help) { return select_keys({}, 0, {}, help).shortcuts(); }

@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "hooks/list_keys.h"
 #include "hooks/use_keys.h"
 #include "hooks/use_scrollbar.h"
 #include "hooks/use_theme.h"
@@ -38,17 +39,6 @@ SharedItems<T> share_items(std::vector<T> items) {
   return std::make_shared<const std::vector<T>>(std::move(items));
 }
 
-// The help rows of the list's keys as a page words them, in the order of its help panel; a key
-// without a row is not listed.
-enum class ListKey { Down, Up, Enter };
-struct ListKeyRow {
-  ListKey key;
-  std::string description;
-  std::string label;
-};
-using ListKeyHelp = std::vector<ListKeyRow>;
-// 选择下一个 J / ▼, 选择上一个 K / ▲, 确认选择 Enter.
-ListKeyHelp default_list_key_help();
 
 template <class T>
 struct SelectProps {

@@ -21,10 +21,19 @@ namespace ruvesta {
 widgets::Line select_row_line(const ExploreItem& item) { return widgets::Line(item.title); }
 }  // namespace ruvesta
 
-KeyShortcutInfo select_books_shortcuts() {
-  return {{"切换分类弹窗", "Tab"}, {"上下移动", "J / K / ↑ / ↓"}, {"选择/进入", "Enter"},
-          {"上一页", "H / ←"},     {"下一页", "L / →"},           {"搜索书籍", "S"}};
+namespace {
+
+// i shows the key help, Tab the category popup.
+KeyTable select_books_keys(ui::State<bool> show_help, ui::State<bool> show_category_popup) {
+  return KeyTable()
+      .on({Key::ch('i'), Key::ch('I')}, [show_help]() mutable { show_help.set(!show_help.get()); })
+      .on({Key::named(term::KeyCode::Kind::Tab)}, "切换分类弹窗", "Tab",
+          [show_category_popup]() mutable { show_category_popup.set(!show_category_popup.get()); });
 }
+
+}  // namespace
+
+KeyShortcutInfo select_books_shortcuts() { return select_books_keys({}, {}).shortcuts().then(find_book_shortcuts()); }
 
 namespace {
 
@@ -64,11 +73,7 @@ ui::Element SelectBooks(ui::Hooks& hooks) {
                         hooks.use_state(std::optional<ruvesta::BookSourceParser>{})};
   auto loaded = use_init_state(hooks, [route_source, states] { return load_explore_items(route_source, states); });
 
-  use_keys(hooks, true,
-           KeyTable()
-               .on({Key::ch('i'), Key::ch('I')}, [show_help]() mutable { show_help.set(!show_help.get()); })
-               .on({Key::named(term::KeyCode::Kind::Tab)},
-                   [show_category_popup]() mutable { show_category_popup.set(!show_category_popup.get()); }));
+  const KeyShortcutInfo page_keys = use_keys(hooks, true, select_books_keys(show_help, show_category_popup));
 
   const bool popup = show_category_popup.get();
   const bool help = show_help.get();
@@ -90,7 +95,7 @@ ui::Element SelectBooks(ui::Hooks& hooks) {
        .is_editing = popup});
   std::vector<ui::Element> children = ui::elements(
       ui::component<FindBook>({.category = states.category.get(), .parser = states.parser, .is_active = !popup && !help}),
-      ui::component<ShortcutInfo>({.key_shortcut_info = select_books_shortcuts(), .open = help}),
+      ui::component<ShortcutInfo>({.key_shortcut_info = page_keys.then(find_book_shortcuts()), .open = help}),
       ui::modal({.open = popup,
                  .width = ui::cells(30),
                  .height = ui::percent(70),

@@ -203,5 +203,12 @@ TEST_F(BookListTest, ASourceWithoutCategoriesMakesNoRequestAndStillSearches) {
   wait_for("x 1");
 }
 
+// The help rows: the page's Tab, then the book list's keys, its page turns and its search.
+TEST(SelectBooksHelp, ThePagesAndTheBookListsRowsInOrder) {
+  const KeyShortcutInfo expected{{"切换分类弹窗", "Tab"}, {"上下移动", "J / K / ↑ / ↓"}, {"选择/进入", "Enter"},
+                                 {"上一页", "H / ←"},     {"下一页", "L / →"},           {"搜索书籍", "S"}};
+  EXPECT_EQ(select_books_shortcuts(), expected);
+}
+
 }  // namespace
 }  // namespace scrivly
