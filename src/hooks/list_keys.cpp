@@ -20,10 +20,13 @@ KeyTable list_keys(const ListKeyHelp& help, ListKeyActions actions) {
       case ListKey::Down: table.on({Key::named(Kind::Down), Key::ch('j')}, description, label, std::move(actions.down)); break;
       case ListKey::Up: table.on({Key::named(Kind::Up), Key::ch('k')}, description, label, std::move(actions.up)); break;
       case ListKey::Enter: table.on({Key::named(Kind::Enter)}, description, label, std::move(actions.enter)); break;
+      case ListKey::Mark:
+        if (actions.mark) table.on({Key::ch(U' '), Key::ch(U'\n')}, description, label, std::move(actions.mark));
+        break;
     }
   };
   for (const ListKeyRow& row : help) bind(row.key, row.description, row.label);
-  for (ListKey key : {ListKey::Down, ListKey::Up, ListKey::Enter}) bind(key, {}, {});
+  for (ListKey key : {ListKey::Down, ListKey::Up, ListKey::Enter, ListKey::Mark}) bind(key, {}, {});
   return table;
 }
 

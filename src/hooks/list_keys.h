@@ -13,7 +13,7 @@
 
 namespace scrivly {
 
-enum class ListKey { Down, Up, Enter };
+enum class ListKey { Down, Up, Enter, Mark };  // Mark: Space, on lists that mark rows
 
 struct ListKeyRow {
   ListKey key;
@@ -29,6 +29,7 @@ struct ListKeyActions {
   ui::MoveFunction<void()> down;
   ui::MoveFunction<void()> up;
   ui::MoveFunction<void()> enter;
+  ui::MoveFunction<void()> mark{};  // null: the list marks nothing and Space is not bound
 };
 
 // The bindings in the order of `help`'s rows, then the keys it leaves out, unlisted.

@@ -50,7 +50,15 @@ ItemBuilder import_rows(ui::State<std::optional<SourceList>> data, ui::State<Mar
   };
 }
 
+const ListKeyHelp kImportListHelp{{ListKey::Mark, "选择/取消条目", "空格"},
+                                  {ListKey::Enter, "确认导入/选择", "Enter"},
+                                  {ListKey::Down, "上下移动", "J / K / ↑ / ↓"}};
+
 }  // namespace
+
+KeyShortcutInfo import_book_source_shortcuts() {
+  return search_input_shortcuts("输入书源地址").then(multi_list_select_shortcuts(kImportListHelp));
+}
 
 ui::Element ImportBookSource(ui::Hooks& hooks, ImportBookSourceProps props) {
   const ThemeConfig theme = use_theme(hooks);
@@ -91,7 +99,8 @@ ui::Element ImportBookSource(ui::Hooks& hooks, ImportBookSourceProps props) {
                .top_title = widgets::Line("选择要导入的书源 (空格选择, 回车确认)"),
                .empty_message = "暂无数据",
                .loading = loaded.loading.get(),
-               .loading_tip = "解析中..."}));
+               .loading_tip = "解析中...",
+               .help = kImportListHelp}));
   add_error_dialog(children, error.has_value(), message);
   return ui::view({.width = ui::percent(100), .height = ui::percent(100)}, std::move(children));
 }

@@ -73,6 +73,18 @@ class BookSourceManagerTest : public ::testing::Test {
   std::optional<ui::HeadlessTerminal> term_;
 };
 
+// The help rows of each mode, in the help panel's order.
+TEST(BookSourceManagerHelp, EachModeListsItsRowsInOrder) {
+  const KeyShortcutInfo select{{"切换导入书源模式", "Tab"}, {"删除书源", "D"}, {"上下移动", "J / K / ↑ / ↓"}, {"选择书源", "Enter"}};
+  const KeyShortcutInfo import{{"切换仅选择模式", "Tab"},
+                               {"输入书源地址", "S"},
+                               {"选择/取消条目", "空格"},
+                               {"确认导入/选择", "Enter"},
+                               {"上下移动", "J / K / ↑ / ↓"}};
+  EXPECT_EQ(book_source_manager_shortcuts(true), select);
+  EXPECT_EQ(book_source_manager_shortcuts(false), import);
+}
+
 TEST_F(BookSourceManagerTest, OpensInImportModeWithoutSavedSourcesAndInSelectModeWithThem) {
   struct Case {
     std::optional<std::vector<ruvesta::BookSource>> saved;
