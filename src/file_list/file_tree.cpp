@@ -63,17 +63,22 @@ std::vector<ui::TreeItem> file_tree_items(const std::vector<FileNode>& nodes) {
 KeyTable file_tree_keys(ui::State<ui::TreeState> state, ui::Handler<void(std::string)> on_select) {
   using Kind = term::KeyCode::Kind;
   return KeyTable()
-      .on({Key::named(Kind::Enter), Key::named(Kind::Right), Key::ch('l')},
+      .on({Key::named(Kind::Enter), Key::named(Kind::Right), Key::ch('l')}, "展开文件夹", "L / ► / Enter",
           [state, on_select = std::move(on_select)]() mutable {
             const ui::TreePath selected = state.get().selected();
             if (selected.empty()) return;
             state.write([](ui::TreeState& tree) { tree.toggle_selected(); });
             if (names_regular_file(selected.back())) on_select(selected.back());
           })
-      .on({Key::named(Kind::Left), Key::ch('h')}, [state]() mutable { state.write([](ui::TreeState& tree) { tree.key_left(); }); })
-      .on({Key::named(Kind::Up), Key::ch('k')}, [state]() mutable { state.write([](ui::TreeState& tree) { tree.key_up(); }); })
-      .on({Key::named(Kind::Down), Key::ch('j')}, [state]() mutable { state.write([](ui::TreeState& tree) { tree.key_down(); }); });
+      .on({Key::named(Kind::Left), Key::ch('h')}, "折叠文件夹", "H / ◄",
+          [state]() mutable { state.write([](ui::TreeState& tree) { tree.key_left(); }); })
+      .on({Key::named(Kind::Down), Key::ch('j')}, "选择下一个", "J / ▼",
+          [state]() mutable { state.write([](ui::TreeState& tree) { tree.key_down(); }); })
+      .on({Key::named(Kind::Up), Key::ch('k')}, "选择上一个", "K / ▲",
+          [state]() mutable { state.write([](ui::TreeState& tree) { tree.key_up(); }); });
 }
+
+KeyShortcutInfo file_tree_shortcuts() { return file_tree_keys({}, {}).shortcuts(); }
 
 ui::Element FileTree(ui::Hooks& hooks, FileTreeProps props) {
   ui::State<ui::TreeState> state = hooks.use_state(ui::TreeState{});

@@ -34,6 +34,8 @@ ui::Element FileTree(ui::Hooks& hooks, FileTreeProps props);
 // file, calls on_select with it; Left or h closes the node or goes to its parent; Up or k and
 // Down or j move through the visible nodes.
 KeyTable file_tree_keys(ui::State<ui::TreeState> state, ui::Handler<void(std::string)> on_select);
+// The help pairs of those keys.
+KeyShortcutInfo file_tree_shortcuts();
 
 // The tree widget's items for the nodes (identifiers: the ids; text: the labels).
 std::vector<ui::TreeItem> file_tree_items(const std::vector<FileNode>& nodes);

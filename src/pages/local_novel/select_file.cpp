@@ -52,8 +52,9 @@ std::vector<FileNode> file_tree_items(const std::optional<FileList>& scan_result
 }
 
 KeyShortcutInfo select_file_shortcuts() {
-  return {{"展开文件夹", "L / ► / Enter"}, {"折叠文件夹", "H / ◄"},  {"选择下一个", "J / ▼"},
-          {"选择上一个", "K / ▲"},         {"选择小说文件", "Enter"}, {"开始输入路径", "S"}};
+  // Enter also chooses a file: a row of its own, without a key of its own.
+  const KeyShortcutInfo choose_file{{"选择小说文件", "Enter"}};
+  return file_tree_shortcuts().then(choose_file).then(search_input_shortcuts("开始输入路径"));
 }
 
 namespace {

@@ -136,5 +136,12 @@ TEST_F(SelectFileTest, EnterOnANovelOpensTheReadingPage) {
   EXPECT_NE(screen().find("目录"), std::string::npos);
 }
 
+// The help rows: the tree's keys, the file row that shares Enter, then the path input's.
+TEST(SelectFileHelp, TheTreesRowsThenTheInputsInOrder) {
+  const KeyShortcutInfo expected{{"展开文件夹", "L / ► / Enter"}, {"折叠文件夹", "H / ◄"},  {"选择下一个", "J / ▼"},
+                                 {"选择上一个", "K / ▲"},         {"选择小说文件", "Enter"}, {"开始输入路径", "S"}};
+  EXPECT_EQ(select_file_shortcuts(), expected);
+}
+
 }  // namespace
 }  // namespace scrivly
