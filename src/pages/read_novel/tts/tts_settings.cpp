@@ -9,7 +9,7 @@
 #include "hooks/use_keys.h"
 #include "hooks/use_theme.h"
 #include "pages/read_novel/tts/config_rows.h"
-#include "pages/read_novel/tts/engine_load.h"
+#include "app_base/tts_engine_load/tts_engine_load.h"
 #include "pages/read_novel/tts/model_download_item.h"
 #include "pages/read_novel/tts/setting_panel.h"
 #include "pages/read_novel/tts/voice_select.h"

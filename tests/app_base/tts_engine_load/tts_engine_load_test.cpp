@@ -1,4 +1,4 @@
-#include "pages/read_novel/tts/engine_load.h"
+#include "app_base/tts_engine_load/tts_engine_load.h"
 
 #include <gtest/gtest.h>
 
