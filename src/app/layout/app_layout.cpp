@@ -1,5 +1,7 @@
 #include "app/layout/app_layout.h"
 
+#include "app_base/dialogs/shortcut_info.h"
+
 #include <utility>
 #include <variant>
 
@@ -52,13 +54,6 @@ void dispatch_startup_command(ui::RouterHandle router, const StartupCommand& com
                               const std::optional<History>& history) {
   if (!command || !*command) return;
   std::visit(CommandDispatch{router, history}, **command);
-}
-
-KeyTable global_keys(ui::RouterHandle router, ui::ExitHandle exit) {
-  return KeyTable()
-      .on({Key::ch('b'), Key::ch('B')}, [router]() mutable { router.back(); })
-      .on({Key::ch('g'), Key::ch('G')}, [router]() mutable { router.forward(); })
-      .on({Key::ch('q'), Key::ch('Q')}, [exit] { exit.request(); });
 }
 
 void handle_global_key(const term::Event& event, bool is_editing, ui::RouterHandle router, const ui::ExitHandle& exit) {

@@ -23,9 +23,6 @@ StartupCommand startup_command_of(const ui::RouterHandle& router);
 void dispatch_startup_command(ui::RouterHandle router, const StartupCommand& command,
                               const std::optional<History>& history);
 
-// b/B back, g/G forward, q/Q exit; modifiers are not examined.
-KeyTable global_keys(ui::RouterHandle router, ui::ExitHandle exit);
-
 void handle_global_key(const term::Event& event, bool is_editing, ui::RouterHandle router, const ui::ExitHandle& exit);
 
 ui::Element AppLayout(ui::Hooks& hooks);

@@ -6,14 +6,20 @@ namespace scrivly {
 
 using widgets::Modifier;
 
-const KeyShortcutInfo& global_shortcuts() {
-  static const KeyShortcutInfo pairs{
-      {"退出程序", "Q / Ctrl + C"}, {"后退", "B"}, {"前进", "G"}, {"显示/隐藏快捷键信息", "I"}};
-  return pairs;
+KeyTable global_keys(ui::RouterHandle router, ui::ExitHandle exit) {
+  return KeyTable()
+      .on({Key::ch('q'), Key::ch('Q')}, "退出程序", "Q / Ctrl + C", [exit] { exit.request(); })  // Ctrl+C: the tree's
+      .on({Key::ch('b'), Key::ch('B')}, "后退", "B", [router]() mutable { router.back(); })
+      .on({Key::ch('g'), Key::ch('G')}, "前进", "G", [router]() mutable { router.forward(); });
 }
 
 KeyTable help_toggle_keys(ui::State<bool> show_help) {
-  return KeyTable().on({Key::ch('i'), Key::ch('I')}, [show_help]() mutable { show_help.write([](bool& shown) { shown = !shown; }); });
+  return KeyTable().on({Key::ch('i'), Key::ch('I')}, "显示/隐藏快捷键信息", "I",
+                       [show_help]() mutable { show_help.write([](bool& shown) { shown = !shown; }); });
+}
+
+KeyShortcutInfo global_shortcuts() {
+  return global_keys({}, {}).shortcuts().then(help_toggle_keys({}).shortcuts());
 }
 
 std::vector<widgets::Row> shortcut_rows(const std::vector<KeyShortcut>& pairs) {

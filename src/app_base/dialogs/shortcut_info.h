@@ -11,11 +11,16 @@
 
 namespace scrivly {
 
-// The pairs that work on every page.
-const KeyShortcutInfo& global_shortcuts();
+// The keys that work on every page, which the application's layout handles: b/B back, g/G
+// forward, q/Q exit; modifiers are not examined.
+KeyTable global_keys(ui::RouterHandle router, ui::ExitHandle exit);
 
-// i or I shows or hides a page's key help (not listed: the global table has it).
+// i or I shows or hides a page's key help. Its row is the global table's: pages leave it out of
+// their own.
 KeyTable help_toggle_keys(ui::State<bool> show_help);
+
+// The pairs that work on every page: those of the global keys, then the help key's.
+KeyShortcutInfo global_shortcuts();
 
 // One table row per pair: the description, then the key.
 std::vector<widgets::Row> shortcut_rows(const std::vector<KeyShortcut>& pairs);

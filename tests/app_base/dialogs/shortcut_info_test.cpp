@@ -75,5 +75,12 @@ TEST(ShortcutInfo, ClosedItDrawsNothing) {
   EXPECT_FALSE(term.buffer().at(0, 0).modifier.contains(Modifier::DIM));
 }
 
+// The global table's rows: the layout's keys, then the help key, in the panel's order.
+TEST(GlobalShortcuts, TheGlobalKeysThenTheHelpKeyInOrder) {
+  const KeyShortcutInfo expected{
+      {"退出程序", "Q / Ctrl + C"}, {"后退", "B"}, {"前进", "G"}, {"显示/隐藏快捷键信息", "I"}};
+  EXPECT_EQ(global_shortcuts(), expected);
+}
+
 }  // namespace
 }  // namespace scrivly
