@@ -14,7 +14,10 @@
 #include <string>
 #include <thread>
 
-#include "app/states/app_states.h"
+#include "app_base/states/app_states.h"
+#include "cache/book_source_cache.h"
+#include "cache/history.h"
+#include "cache/tts_config.h"
 #include "novel/network_novel.h"
 #include "pages/read_novel/network_read_novel.h"
 #include "platform/json/json.h"

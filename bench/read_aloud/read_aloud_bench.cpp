@@ -16,7 +16,10 @@
 #include <thread>
 #include <vector>
 
-#include "app/states/app_states.h"
+#include "app_base/states/app_states.h"
+#include "cache/book_source_cache.h"
+#include "cache/history.h"
+#include "cache/tts_config.h"
 #include "pages/read_novel/read_content.h"
 #include "platform/runtime/task.h"
 #include "platform/ui/headless.h"

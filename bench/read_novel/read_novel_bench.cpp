@@ -13,7 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "app/states/app_states.h"
+#include "app_base/states/app_states.h"
+#include "cache/book_source_cache.h"
+#include "cache/history.h"
+#include "cache/tts_config.h"
 #include "pages/read_novel/local_read_novel.h"
 #include "platform/ui/headless.h"
 

@@ -6,43 +6,15 @@
 
 namespace scrivly {
 
-BookSourceCache& BookSourceCache::operator=(BookSourceCache&& other) {
-  if (this == &other) return *this;
-  if (save_on_drop_) save_book_source_cache(book_sources);
-  book_sources = std::move(other.book_sources);
-  other.book_sources.clear();
-  save_on_drop_ = std::move(other.save_on_drop_);
-  return *this;
-}
-
-BookSourceCache::~BookSourceCache() {
-  if (save_on_drop_) save_book_source_cache(book_sources);
-}
-
-BookSourceCache BookSourceCache::clone_for_display() const {
-  BookSourceCache copy;
-  copy.book_sources = book_sources;
-  return copy;
-}
-
-AppResult<Unit> BookSourceCache::save_now() {
-  if (!save_on_drop_.take()) return Unit{};
-  return write_book_source_cache(book_sources);
-}
-
 AppResult<std::filesystem::path> book_source_cache_path() { return state_file_path(kBookSourceCacheFileName); }
 
 AppResult<BookSourceCache> load_book_source_cache() {
   SCRIVLY_TRY_ASSIGN(auto path, book_source_cache_path());
-  BookSourceCache cache;
-  Result<std::optional<std::string>, IoError> text = read_state_text(path);
-  if (!text.ok()) return err(unreadable_state_file(std::move(text).error()));
-  if (*text) {
-    SCRIVLY_TRY_ASSIGN(cache, parse_state_record<BookSourceCache>(**text));
-  }
-  cache.save_on_drop_ = SaveOnDrop::marked();
-  return cache;
+  SCRIVLY_TRY_ASSIGN(BookSourceList list, read_state_record<BookSourceList>(path));
+  return BookSourceCache::loaded(std::move(list));
 }
+
+AppResult<Unit> write_book_source_list(const BookSourceList& list) { return write_book_source_cache(list.book_sources); }
 
 AppResult<Unit> write_book_source_cache(const std::vector<ruvesta::BookSource>& book_sources) {
   SCRIVLY_TRY_ASSIGN(auto path, book_source_cache_path());

@@ -6,8 +6,7 @@
 
 namespace scrivly {
 
-constexpr auto json_description(json::Type<BookSourceCache>) {
-  return json::record<BookSourceCache>("BookSourceCache",
-                                       json::field("book_sources", &BookSourceCache::book_sources));
+constexpr auto json_description(json::Type<BookSourceList>) {
+  return json::record<BookSourceList>("BookSourceCache", json::field("book_sources", &BookSourceList::book_sources));
 }
 }  // namespace scrivly

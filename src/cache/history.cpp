@@ -20,7 +20,7 @@ double& percent_of(HistoryItem& item) {
   return std::visit([](auto& alternative) -> double& { return alternative.percent; }, item);
 }
 
-bool has_non_finite_percent(const History& history) {
+bool has_non_finite_percent(const HistoryRecord& history) {
   return std::any_of(history.histories.begin(), history.histories.end(), [](const HistoryEntry& entry) {
     return !std::isfinite(std::visit([](const auto& alternative) { return alternative.percent; }, entry.second));
   });
@@ -28,36 +28,7 @@ bool has_non_finite_percent(const History& history) {
 
 }  // namespace
 
-History& History::operator=(History&& other) {
-  if (this == &other) return *this;
-  save_if_marked();
-  local_path = std::move(other.local_path);
-  histories = std::move(other.histories);
-  other.local_path.reset();
-  other.histories.clear();
-  save_on_drop_ = std::move(other.save_on_drop_);
-  return *this;
-}
-
-History::~History() { save_if_marked(); }
-
-History History::clone_for_display() const {
-  History copy;
-  copy.local_path = local_path;
-  copy.histories = histories;
-  return copy;
-}
-
-void History::save_if_marked() const {
-  if (save_on_drop_) (void)save_history(*this);
-}
-
-AppResult<Unit> History::save_now() {
-  if (!save_on_drop_.take()) return Unit{};
-  return save_history(*this);
-}
-
-void History::add_history(std::string key, HistoryItem item) {
+void HistoryRecord::add_history(std::string key, HistoryItem item) {
   double& percent = percent_of(item);
   if (!std::isfinite(percent)) percent = 0;
   auto same_key = std::find_if(histories.begin(), histories.end(),
@@ -81,23 +52,17 @@ AppResult<std::filesystem::path> history_path() { return state_file_path(kHistor
 
 AppResult<History> load_history() {
   SCRIVLY_TRY_ASSIGN(auto path, history_path());
-  Result<std::optional<std::string>, IoError> text = read_state_text(path);
-  if (!text.ok()) return err(AppError::general(text.error().display()));
-  History history;
-  if (*text) {
-    AppResult<History> read = parse_state_record<History>(**text);
-    if (!read.ok()) return err(as_general(read.error()));
-    history = std::move(read).value();
-  }
-  history.save_on_drop_ = SaveOnDrop::marked();
-  return history;
+  AppResult<HistoryRecord> record =
+      read_state_record<HistoryRecord>(path, [](IoError error) { return AppError::general(error.display()); });
+  if (!record.ok()) return err(as_general(record.error()));
+  return History::loaded(std::move(record).value());
 }
 
-AppResult<Unit> save_history(const History& history) {
+AppResult<Unit> save_history(const HistoryRecord& history) {
   SCRIVLY_TRY_ASSIGN(auto path, history_path());
   AppResult<Unit> written = Unit{};
   if (has_non_finite_percent(history)) {
-    History finite = history.clone_for_display();
+    HistoryRecord finite = history;
     for (auto& entry : finite.histories) {
       double& percent = percent_of(entry.second);
       if (!std::isfinite(percent)) percent = 0;

@@ -28,8 +28,8 @@ constexpr auto json_description(json::Type<HistoryItem>) {
   return json::tagged<HistoryItem>("HistoryItem", "type", "Local", "Network");
 }
 
-constexpr auto json_description(json::Type<History>) {
-  return json::record<History>("History", json::field("local_path", &History::local_path),
-                               json::field("histories", &History::histories));
+constexpr auto json_description(json::Type<HistoryRecord>) {
+  return json::record<HistoryRecord>("History", json::field("local_path", &HistoryRecord::local_path),
+                                     json::field("histories", &HistoryRecord::histories));
 }
 }  // namespace scrivly

@@ -6,9 +6,9 @@
 
 namespace scrivly {
 
-constexpr auto json_description(json::Type<TTSConfig>) {
-  return json::record<TTSConfig>("TTSConfig", json::field("volume", &TTSConfig::volume),
-                                 json::field("speed", &TTSConfig::speed), json::field("voice", &TTSConfig::voice),
-                                 json::field("auto_play", &TTSConfig::auto_play));
+constexpr auto json_description(json::Type<TtsSettings>) {
+  return json::record<TtsSettings>("TTSConfig", json::field("volume", &TtsSettings::volume),
+                                   json::field("speed", &TtsSettings::speed), json::field("voice", &TtsSettings::voice),
+                                   json::field("auto_play", &TtsSettings::auto_play));
 }
 }  // namespace scrivly

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "hooks/use_keys.h"
 #include "hooks/use_theme.h"
 #include "platform/widgets/block.h"
 #include "platform/widgets/paragraph.h"
@@ -59,32 +60,30 @@ std::vector<ui::TreeItem> file_tree_items(const std::vector<FileNode>& nodes) {
   return items;
 }
 
-void handle_file_tree_key(const term::Event& event, ui::State<ui::TreeState>& state,
-                          const ui::Handler<void(std::string)>& on_select) {
-  const term::KeyEvent* key = term::as_key(event);
-  if (!key || !key->is_press()) return;
+KeyTable file_tree_keys(ui::State<ui::TreeState> state, ui::Handler<void(std::string)> on_select) {
   using Kind = term::KeyCode::Kind;
-  if (key->is(Kind::Enter) || key->is(Kind::Right) || key->is_char('l')) {
-    const ui::TreePath selected = state.get().selected();
-    if (selected.empty()) return;
-    state.write([](ui::TreeState& tree) { tree.toggle_selected(); });
-    if (names_regular_file(selected.back())) on_select(selected.back());
-  } else if (key->is(Kind::Left) || key->is_char('h')) {
-    state.write([](ui::TreeState& tree) { tree.key_left(); });
-  } else if (key->is(Kind::Up) || key->is_char('k')) {
-    state.write([](ui::TreeState& tree) { tree.key_up(); });
-  } else if (key->is(Kind::Down) || key->is_char('j')) {
-    state.write([](ui::TreeState& tree) { tree.key_down(); });
-  }
+  return KeyTable()
+      .on({Key::named(Kind::Enter), Key::named(Kind::Right), Key::ch('l')}, "展开文件夹", "L / ► / Enter",
+          [state, on_select = std::move(on_select)]() mutable {
+            const ui::TreePath selected = state.get().selected();
+            if (selected.empty()) return;
+            state.write([](ui::TreeState& tree) { tree.toggle_selected(); });
+            if (names_regular_file(selected.back())) on_select(selected.back());
+          })
+      .on({Key::named(Kind::Left), Key::ch('h')}, "折叠文件夹", "H / ◄",
+          [state]() mutable { state.write([](ui::TreeState& tree) { tree.key_left(); }); })
+      .on({Key::named(Kind::Down), Key::ch('j')}, "选择下一个", "J / ▼",
+          [state]() mutable { state.write([](ui::TreeState& tree) { tree.key_down(); }); })
+      .on({Key::named(Kind::Up), Key::ch('k')}, "选择上一个", "K / ▲",
+          [state]() mutable { state.write([](ui::TreeState& tree) { tree.key_up(); }); });
 }
+
+KeyShortcutInfo file_tree_shortcuts() { return file_tree_keys({}, {}).shortcuts(); }
 
 ui::Element FileTree(ui::Hooks& hooks, FileTreeProps props) {
   ui::State<ui::TreeState> state = hooks.use_state(ui::TreeState{});
   const ThemeConfig theme = use_theme(hooks);
-  const bool active = props.is_active;
-  hooks.use_events([state, on_select = std::move(props.on_select), active](const term::Event& event) mutable {
-    if (active) handle_file_tree_key(event, state, on_select);
-  });
+  use_keys(hooks, props.is_active, file_tree_keys(state, std::move(props.on_select)));
   if (props.items.empty()) return empty_tree(theme, props);
   widgets::Scrollbar scrollbar(widgets::ScrollbarOrientation::VerticalRight);
   scrollbar.symbols(widgets::ScrollbarSymbols::DOUBLE_VERTICAL);

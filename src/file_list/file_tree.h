@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "file_list/file_list.h"
+#include "hooks/use_keys.h"
 #include "platform/term/event.h"
 #include "platform/ui/handler.h"
 #include "platform/ui/state.h"
@@ -29,11 +30,12 @@ struct FileTreeProps {
 
 ui::Element FileTree(ui::Hooks& hooks, FileTreeProps props);
 
-// Key presses only: Enter, Right or l toggles the selected node and, when its id names a
-// regular file, calls on_select with it; Left or h closes the node or goes to its parent; Up or
-// k and Down or j move through the visible nodes.
-void handle_file_tree_key(const term::Event& event, ui::State<ui::TreeState>& state,
-                          const ui::Handler<void(std::string)>& on_select);
+// The tree's keys: Enter, Right or l toggles the selected node and, when its id names a regular
+// file, calls on_select with it; Left or h closes the node or goes to its parent; Up or k and
+// Down or j move through the visible nodes.
+KeyTable file_tree_keys(ui::State<ui::TreeState> state, ui::Handler<void(std::string)> on_select);
+// The help pairs of those keys.
+KeyShortcutInfo file_tree_shortcuts();
 
 // The tree widget's items for the nodes (identifiers: the ids; text: the labels).
 std::vector<ui::TreeItem> file_tree_items(const std::vector<FileNode>& nodes);

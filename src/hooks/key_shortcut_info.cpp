@@ -7,4 +7,10 @@ KeyShortcutInfo::KeyShortcutInfo(std::initializer_list<std::pair<std::string_vie
   for (const auto& [description, key] : pairs) pairs_.push_back({std::string(description), std::string(key)});
 }
 
+KeyShortcutInfo KeyShortcutInfo::then(const KeyShortcutInfo& more) const {
+  std::vector<KeyShortcut> pairs = pairs_;
+  pairs.insert(pairs.end(), more.pairs_.begin(), more.pairs_.end());
+  return KeyShortcutInfo(std::move(pairs));
+}
+
 }  // namespace scrivly

@@ -22,6 +22,8 @@ class KeyShortcutInfo {
   explicit KeyShortcutInfo(std::vector<KeyShortcut> pairs) : pairs_(std::move(pairs)) {}
 
   const std::vector<KeyShortcut>& pairs() const { return pairs_; }
+  // These pairs, then `more`'s (a page's own keys, then a component's).
+  KeyShortcutInfo then(const KeyShortcutInfo& more) const;
   friend bool operator==(const KeyShortcutInfo&, const KeyShortcutInfo&) = default;
 
  private:

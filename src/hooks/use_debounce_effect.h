@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/runtime/runtime.h"
+#include "platform/ui/async_hooks.h"
 #include "platform/ui/hash.h"
 #include "platform/ui/hooks.h"
 #include "platform/ui/move_function.h"
@@ -32,7 +33,7 @@ template <class Deps, class Effect>
 void use_debounce_effect(ui::Hooks& hooks, const Deps& deps, Effect effect, DebounceOptions options) {
   ui::State<bool> running = hooks.use_state(false);
   std::uint64_t hash = ui::hash_of(deps, options.delay.count(), options.leading, options.trailing);
-  hooks.use_async_effect(hash, [running, effect = std::move(effect), options]() mutable {
+  ui::use_async_effect(hooks, hash, [running, effect = std::move(effect), options]() mutable {
     return run_debounced_effect(running, ui::MoveFunction<void()>(std::move(effect)), options);
   });
 }

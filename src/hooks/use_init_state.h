@@ -15,6 +15,7 @@
 #include "error/app_error.h"
 #include "hooks/init_run.h"
 #include "platform/base/general_error.h"
+#include "platform/ui/async_hooks.h"
 #include "platform/ui/hash.h"
 #include "platform/ui/hooks.h"
 
@@ -42,7 +43,7 @@ template <class Init>
 auto use_init_state(ui::Hooks& hooks, Init init) -> InitState<detail::init_value_t<Init>, AppError> {
   using T = detail::init_value_t<Init>;
   auto state = detail::use_init_cells<T, AppError>(hooks);
-  hooks.use_future([state, init = std::move(init)]() mutable {
+  ui::use_future(hooks, [state, init = std::move(init)]() mutable {
     return run_initialiser<T, AppError>(state, std::move(init));
   });
   return state;
@@ -56,7 +57,7 @@ auto use_init_state_with_deps(ui::Hooks& hooks, Init init, const Deps& deps)
   using T = detail::init_value_t<Init>;
   using E = detail::init_error_t<Init>;
   auto state = detail::use_init_cells<T, E>(hooks);
-  hooks.use_async_effect(ui::hash_of(deps), [state, init = std::move(init)]() mutable {
+  ui::use_async_effect(hooks, ui::hash_of(deps), [state, init = std::move(init)]() mutable {
     return run_initialiser<T, E>(state, std::move(init));
   });
   return state;

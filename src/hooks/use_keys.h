@@ -14,8 +14,17 @@
 // every handler of the tree (see the dispatch order in platform/ui/hooks.h): a table only
 // decides what this component does with it.
 //
-// `active` is either a bool taken at the render or a predicate asked at each press (use the
-// predicate when an earlier key of the same burst may change it, such as a help panel's flag).
+// `active` is either a bool taken at the render or a predicate asked at each press. Keys read
+// together are dispatched one at a time with a frame between a key that changed state and the
+// next, so a bool taken at the render is current at each press; a predicate reads the value at
+// the press itself.
+//
+// While a text input holds the keyboard (the IsEditing flag is raised, at the render or at the
+// press) a table stands aside, so typed letters never run page actions; a table that must act
+// while typing (the input's own, a dialog that stays registered) passes WhileTyping::Act.
+//
+// One component binds a key once: a key in two of its bindings, in one table or in two tables of
+// the same render, throws std::logic_error naming the component and the key.
 
 #include <concepts>
 #include <initializer_list>
@@ -71,8 +80,12 @@ class KeyTable {
     return std::move(on(keys, {}, {}, std::move(action)));
   }
 
+  // `more`'s bindings after these.
+  KeyTable& append(KeyTable more) &;
+
   // The help pairs, in table order, without the unlisted bindings.
   KeyShortcutInfo shortcuts() const;
+  const std::vector<KeyBinding>& bindings() const { return bindings_; }
   // Runs the action of the first binding that matches a key press; true when one ran.
   bool dispatch(const term::Event& event) const;
 
@@ -94,7 +107,13 @@ class KeysActive {
   ui::MoveFunction<bool()> predicate_;
 };
 
+enum class WhileTyping { StandAside, Act };
+
 // Installs this render's table as the component's key handler; returns its help pairs.
-KeyShortcutInfo use_keys(ui::Hooks& hooks, KeysActive active, KeyTable table);
+KeyShortcutInfo use_keys(ui::Hooks& hooks, KeysActive active, KeyTable table,
+                         WhileTyping while_typing = WhileTyping::StandAside);
+
+// "Enter", "Esc", "'q'", "Ctrl+'c'": a key as the error of a double binding names it.
+std::string key_text(const Key& key);
 
 }  // namespace scrivly

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "hooks/use_text_entry.h"
 #include "platform/ui/headless.h"
 #include "platform/ui/ui.h"
 
@@ -28,7 +30,7 @@ ui::Element Keyed(ui::Hooks& hooks, KeyedProps props) {
   *props.help = use_keys(hooks, props.active,
                          KeyTable()
                              .on({Key::ch('j'), Key::named(Kind::Down)}, "下一个", "J / ▼", [log] { log->push_back("next"); })
-                             .on({Key::ch('j')}, "never", "J", [log] { log->push_back("shadowed"); })
+                             .on({Key::ch('k')}, "上一个", "K", [log] { log->push_back("previous"); })
                              .on({Key::ch('w').exactly(KeyModifiers::CONTROL)}, [log] { log->push_back("word"); })
                              .on({Key::named(Kind::Enter)}, "确认", "Enter", [log] { log->push_back("enter"); })
                              .on({Key::named(Kind::Tab)}, [live]() mutable { live.set(!live.get()); }));
@@ -59,7 +61,7 @@ TEST_F(UseKeysTest, ActsOnPressesWhileActive) {
     std::vector<std::string> log;
   };
   const std::vector<Case> cases{
-      {"first match wins", true, {press(term::KeyCode::Char('j'))}, {"next"}},
+      {"a binding's first key", true, {press(term::KeyCode::Char('j')), press(term::KeyCode::Char('k'))}, {"next", "previous"}},
       {"any of a binding's keys", true, {press(term::KeyCode::Down())}, {"next"}},
       {"modifiers not examined", true, {press(term::KeyCode::Enter(), KeyModifiers::ALT)}, {"enter"}},
       {"exact modifiers", true,
@@ -95,7 +97,90 @@ TEST_F(UseKeysTest, APredicateIsAskedAtEachPress) {
 TEST_F(UseKeysTest, TheHelpPairsAreTheListedBindingsInTableOrder) {
   for (bool active : {true, false}) {
     run(active, {});
-    EXPECT_EQ(help_, (KeyShortcutInfo{{"下一个", "J / ▼"}, {"never", "J"}, {"确认", "Enter"}}));
+    EXPECT_EQ(help_, (KeyShortcutInfo{{"下一个", "J / ▼"}, {"上一个", "K"}, {"确认", "Enter"}}));
+  }
+}
+
+struct TypingProps {
+  ui::State<bool>* typing = nullptr;
+  std::vector<std::string>* log = nullptr;
+};
+
+// A page table and a table that acts while typing, below an IsEditing flag handed to the test.
+ui::Element Page(ui::Hooks& hooks, TypingProps props) {
+  auto* log = props.log;
+  use_keys(hooks, true, KeyTable().on({Key::ch('c')}, [log] { log->push_back("page c"); }));
+  use_keys(hooks, true, KeyTable().on({Key::ch('q')}, [log] { log->push_back("dialog q"); }), WhileTyping::Act);
+  return {};
+}
+
+ui::Element TypingHost(ui::Hooks& hooks, TypingProps props) {
+  *props.typing = hooks.use_state(false);
+  return ui::context_provider(IsEditing{*props.typing}, ui::elements(ui::component<Page>(props)));
+}
+
+TEST_F(UseKeysTest, PageKeysStandAsideWhileAnInputTypesUnlessTheyOptIn) {
+  std::vector<std::string> log;
+  ui::State<bool> typing;
+  ui::HeadlessTerminal term([&] { return ui::component<TypingHost>({.typing = &typing, .log = &log}); }, 10, 2);
+  term.draw();
+  term.press_char('c');
+  term.press_char('q');
+  typing.set(true);
+  term.draw();
+  term.press_char('c');
+  term.press_char('q');
+  typing.set(false);
+  term.draw();
+  term.press_char('c');
+  EXPECT_EQ(log, (std::vector<std::string>{"page c", "dialog q", "dialog q", "page c"}));
+}
+
+struct TwiceProps {
+  std::vector<KeyTable>* tables = nullptr;
+};
+
+ui::Element BindsTwice(ui::Hooks& hooks, TwiceProps props) {
+  for (KeyTable& table : *props.tables) use_keys(hooks, true, std::move(table));
+  return {};
+}
+
+TEST_F(UseKeysTest, AKeyBoundTwiceInOneComponentIsAnErrorNamingIt) {
+  using M = KeyModifiers;
+  struct Case {
+    const char* name;
+    std::vector<std::vector<Key>> tables;  // one binding per key
+    std::string error;                     // empty: no error
+  };
+  const std::vector<Case> cases{
+      {"one table", {{Key::ch('i'), Key::ch('j'), Key::ch('i')}}, "'i'"},
+      {"two tables", {{Key::ch('i')}, {Key::named(Kind::Enter), Key::ch('i')}}, "'i'"},
+      {"any modifiers and exact ones", {{Key::ch('w')}, {Key::ch('w').exactly(M::CONTROL)}}, "Ctrl+'w'"},
+      {"named keys", {{Key::named(Kind::Esc)}, {Key::named(Kind::Esc)}}, "Esc"},
+      {"different modifier sets", {{Key::ch('w').exactly(M::CONTROL)}, {Key::ch('w').exactly(M::ALT)}}, ""},
+      {"case differs", {{Key::ch('i')}, {Key::ch('I')}}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string error;
+    try {
+      std::vector<KeyTable> tables;
+      for (const auto& keys : c.tables) {
+        KeyTable table;
+        for (const Key& key : keys) table.on({key}, [] {});
+        tables.push_back(std::move(table));
+      }
+      ui::HeadlessTerminal term([&] { return ui::component<BindsTwice>({.tables = &tables}); }, 10, 2);
+      term.draw();
+    } catch (const std::logic_error& e) {
+      error = e.what();
+    }
+    if (c.error.empty()) {
+      EXPECT_EQ(error, "");
+    } else {
+      EXPECT_NE(error.find("BindsTwice"), std::string::npos) << error;
+      EXPECT_NE(error.find("binds the key " + c.error + " twice"), std::string::npos) << error;
+    }
   }
 }
 

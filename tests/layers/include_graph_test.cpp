@@ -26,19 +26,23 @@ struct Layer {
 
 // Lowest first; folders of one rank may include each other.
 constexpr Layer kLayers[] = {
-    {0, "platform"},
-    {1, "ruvesta"},         {1, "vocalith"},     {1, "murmelo"},
-    {2, "error"},
-    {3, "cache"},
-    {4, "theme"},           {4, "novel"},
-    {5, "hooks"},
-    {6, "components"},      {6, "services"},     {6, "file_list"},     {6, "app/cli"}, {6, "app/dialogs"}, {6, "app/navigation"},
-    {6, "app/states"},
-    {7, "pages"},           {7, "app/home"},     {7, "app/placeholders"},
-    {8, "app/layout"},
-    {9, "app/shell"},
-    {10, "app/main"},
-    {11, "addon"},
+    {0, "platform/base"},   {0, "platform/blob"},
+    {1, "platform/text"},   {1, "platform/runtime"},
+    {2, "platform/json"},   {2, "platform/jsonpath"}, {2, "platform/regex"},  {2, "platform/html"},
+    {2, "platform/css"},    {2, "platform/net"},      {2, "platform/audio"},  {2, "platform/onnx"},
+    {2, "platform/espeak"}, {2, "platform/segmenter"}, {2, "platform/zh_numeral"},
+    {3, "platform/term"},   {3, "platform/widgets"},
+    {4, "platform/ui"},
+    {5, "platform/fullscreen"},
+    {6, "ruvesta"},         {6, "vocalith"},          {6, "murmelo"},
+    {7, "error"},
+    {8, "cache"},
+    {9, "theme"},           {9, "novel"},
+    {10, "hooks"},
+    {11, "components"},     {11, "file_list"},        {11, "app_base"},
+    {12, "pages"},
+    {13, "app"},
+    {14, "addon"},
 };
 
 bool is_under(std::string_view path, std::string_view folder) {
@@ -84,19 +88,29 @@ TEST(IncludeGraph, TheRulesTable) {
   };
   const Case cases[] = {
       {"platform/ui/hooks.h", "platform/runtime/runtime.h", true},
-      {"platform/ui/hooks.h", "app/states/app_states.h", false},
+      {"platform/ui/hooks.h", "app_base/states/app_states.h", false},
       {"platform/widgets/text.h", "cache/history.h", false},
       {"cache/history.h", "error/app_error.h", true},
-      {"cache/history.h", "app/error/app_error.h", false},  // no such layer
+      {"cache/history.h", "services/history.h", false},  // no such layer
       {"hooks/use_theme.h", "theme/theme_config.h", true},
       {"hooks/use_theme.h", "pages/theme_setting/theme_setting.h", false},
       {"theme/theme_file.cpp", "hooks/use_theme.h", false},
       {"components/loading/loading.cpp", "components/center/center.h", true},
       {"pages/select_history/select_history.cpp", "pages/select_history/history_row.h", true},
       {"pages/select_history/select_history.cpp", "pages/theme_setting/theme_setting.h", false},
-      {"pages/select_history/select_history.cpp", "services/local_novel/open.h", true},
+      {"pages/select_history/select_history.cpp", "app_base/states/app_states.h", true},
+      {"app_base/states/app_states.h", "pages/select_history/select_history.h", false},
+      {"app_base/dialogs/warning_modal.cpp", "app/layout/app_layout.h", false},
+      {"app/shell/routes.cpp", "app_base/navigation/paths.h", true},
+      {"platform/text/width.h", "platform/runtime/runtime.h", true},
+      {"platform/runtime/runtime.h", "platform/json/json.h", false},
+      {"platform/ui/hooks.h", "platform/fullscreen/fullscreen.h", false},
+      {"platform/fullscreen/fullscreen.cpp", "platform/ui/tree.h", true},
+      {"platform/widgets/text.h", "platform/term/event.h", true},
+      {"platform/json/json.h", "platform/base/result.h", true},
+      {"platform/base/result.h", "platform/text/width.h", false},
       {"app/shell/routes.cpp", "pages/theme_setting/theme_setting.h", true},
-      {"app/dialogs/warning_modal.cpp", "app/shell/app.h", false},
+      {"app_base/dialogs/warning_modal.cpp", "app/shell/app.h", false},
       {"somewhere/new.h", "platform/ui/ui.h", false},
   };
   for (const Case& c : cases) EXPECT_EQ(!violation(c.file, c.included), c.allowed) << c.file << " -> " << c.included;

@@ -1,19 +1,30 @@
 #pragma once
-// A test shell for pages: the application-wide states and the real route table, like App, but
-// without the start-up load, and with the states and the router handed out to the test.
+// A test shell for pages: the application-wide states, AppLayout at "/" and Home at "/home" like
+// App, but without the start-up load, with the pages the test routes to, and with the states and
+// the router handed out to the test. A test program links only the pages it names.
 //
 //   ShellProbe probe;
-//   ui::HeadlessTerminal term([&] { return ui::component<TestShell>({.probe = &probe}); }, 80, 24);
+//   ui::HeadlessTerminal term([&] {
+//     return ui::component<TestShell>({.probe = &probe,
+//                                      .pages = ui::routes(page_route<ThemeSetting>(paths::kThemeSetting))});
+//   }, 80, 24);
 //   probe.router.push("/theme-setting");
 
+#include <algorithm>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
-#include "app/cli/cli.h"
+#include "app_base/cli/cli.h"
 #include "app/layout/app_layout.h"
-#include "app/navigation/paths.h"
-#include "app/shell/routes.h"
-#include "app/states/app_states.h"
+#include "app_base/navigation/paths.h"
+#include "app/home/home.h"
+#include "app_base/states/app_states.h"
+#include "cache/book_source_cache.h"
+#include "cache/history.h"
+#include "cache/tts_config.h"
 #include "platform/ui/ui.h"
 
 namespace scrivly::testing {
@@ -37,8 +48,21 @@ inline ui::Element ProbeLayout(ui::Hooks& hooks, ProbeLayoutProps props) {
   return ui::component<AppLayout>();
 }
 
+// A route to `Page` at `path`, as the route table has it.
+template <auto Page>
+ui::Route page_route(std::string_view path) {
+  return ui::Route{std::string(path), [] { return ui::component<Page>(); }};
+}
+
+// A route at `path` whose page shows only the path: for a page the test navigates to without
+// looking at it.
+inline ui::Route stub_route(std::string_view path) {
+  return ui::Route{std::string(path), [text = std::string(path)] { return ui::text({.text = widgets::Text(text)}); }};
+}
+
 struct TestShellProps {
   ShellProbe* probe = nullptr;
+  std::vector<ui::Route> pages{};  // below AppLayout, with Home unless one is at "/home"
   std::optional<Commands> command{};
   const History* history = nullptr;  // copied (as a value that never saves) at the first render
 };
@@ -58,8 +82,11 @@ inline ui::Element TestShell(ui::Hooks& hooks, TestShellProps props) {
   props.probe->editing = editing;
   props.probe->exit = hooks.use_exit();
 
-  ui::Route root = app_routes();
-  root.component = [probe = props.probe] { return ui::component<ProbeLayout>({.probe = probe}); };
+  std::vector<ui::Route> children = std::move(props.pages);
+  if (std::none_of(children.begin(), children.end(), [](const ui::Route& r) { return r.path == paths::kHome; }))
+    children.push_back(page_route<Home>(paths::kHome));
+  ui::Route root{paths::kRoot, [probe = props.probe] { return ui::component<ProbeLayout>({.probe = probe}); },
+                 std::move(children)};
   ui::Element pages = ui::router({.routes = std::move(root),
                                   .initial_path = paths::kHome,
                                   .initial_state = ui::RouteState::make(std::move(props.command))});

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/dialogs/shortcut_info.h"
-#include "app/navigation/navigation.h"
-#include "app/navigation/paths.h"
-#include "app/states/app_states.h"
+#include "app_base/dialogs/shortcut_info.h"
+#include "app_base/navigation/navigation.h"
+#include "app_base/navigation/paths.h"
+#include "app_base/states/app_states.h"
+#include "cache/history.h"
 #include "components/center/center.h"
 #include "platform/widgets/big_text.h"
 

@@ -1,11 +1,14 @@
 #include "app/layout/app_layout.h"
 
+#include "app_base/dialogs/shortcut_info.h"
+
 #include <utility>
 #include <variant>
 
-#include "app/navigation/navigation.h"
-#include "app/navigation/paths.h"
-#include "app/states/app_states.h"
+#include "app_base/navigation/navigation.h"
+#include "app_base/navigation/paths.h"
+#include "app_base/states/app_states.h"
+#include "cache/history.h"
 
 namespace scrivly {
 
@@ -53,13 +56,6 @@ void dispatch_startup_command(ui::RouterHandle router, const StartupCommand& com
   std::visit(CommandDispatch{router, history}, **command);
 }
 
-KeyTable global_keys(ui::RouterHandle router, ui::ExitHandle exit) {
-  return KeyTable()
-      .on({Key::ch('b'), Key::ch('B')}, [router]() mutable { router.back(); })
-      .on({Key::ch('g'), Key::ch('G')}, [router]() mutable { router.forward(); })
-      .on({Key::ch('q'), Key::ch('Q')}, [exit] { exit.request(); });
-}
-
 void handle_global_key(const term::Event& event, bool is_editing, ui::RouterHandle router, const ui::ExitHandle& exit) {
   if (!is_editing) global_keys(std::move(router), exit).dispatch(event);
 }
@@ -67,7 +63,6 @@ void handle_global_key(const term::Event& event, bool is_editing, ui::RouterHand
 ui::Element AppLayout(ui::Hooks& hooks) {
   ui::RouterHandle router = hooks.use_router();
   HistoryState history = hooks.use_context<HistoryState>();
-  ui::State<bool> editing = hooks.use_context<IsEditing>().flag;
   ui::ExitHandle exit = hooks.use_exit();
 
   // Acts once per start-up value: again only when the current entry carries a different one.
@@ -78,7 +73,7 @@ ui::Element AppLayout(ui::Hooks& hooks) {
     dispatched = std::move(command);
   }
 
-  use_keys(hooks, [editing] { return !editing.get(); }, global_keys(router, exit));
+  use_keys(hooks, true, global_keys(router, exit));
   return ui::outlet();
 }
 

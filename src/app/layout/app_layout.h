@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "app/cli/cli.h"
+#include "app_base/cli/cli.h"
 #include "cache/history.h"
 #include "hooks/use_keys.h"
 #include "platform/ui/ui.h"
@@ -22,9 +22,6 @@ StartupCommand startup_command_of(const ui::RouterHandle& router);
 // the file selection (in its folder), history the history page; nothing otherwise.
 void dispatch_startup_command(ui::RouterHandle router, const StartupCommand& command,
                               const std::optional<History>& history);
-
-// b/B back, g/G forward, q/Q exit; modifiers are not examined.
-KeyTable global_keys(ui::RouterHandle router, ui::ExitHandle exit);
 
 void handle_global_key(const term::Event& event, bool is_editing, ui::RouterHandle router, const ui::ExitHandle& exit);
 

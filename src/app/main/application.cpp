@@ -5,7 +5,7 @@
 
 #include <exception>
 
-#include "app/cli/cli.h"
+#include "app_base/cli/cli.h"
 #include "app/main/clear.h"
 #include "app/main/reader.h"
 #include "platform/runtime/runtime.h"

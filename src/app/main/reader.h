@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "app/cli/cli.h"
+#include "app_base/cli/cli.h"
 #include "app/main/application.h"
 #include "platform/runtime/runtime.h"
 

@@ -1,6 +1,6 @@
 #include "app/placeholders/placeholder_page.h"
 
-#include "app/dialogs/shortcut_info.h"
+#include "app_base/dialogs/shortcut_info.h"
 #include "components/center/center.h"
 #include "hooks/use_theme.h"
 

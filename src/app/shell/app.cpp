@@ -3,15 +3,19 @@
 #include <iostream>
 #include <string>
 
-#include "app/dialogs/warning_modal.h"
-#include "app/navigation/paths.h"
 #include "app/shell/load_app_state.h"
 #include "app/shell/routes.h"
 #include "app/shell/save_at_exit.h"
-#include "app/states/app_states.h"
+#include "app_base/dialogs/warning_modal.h"
+#include "app_base/navigation/paths.h"
+#include "app_base/states/app_states.h"
+#include "cache/book_source_cache.h"
+#include "cache/history.h"
 #include "cache/state_file_temporary.h"
+#include "cache/tts_config.h"
 #include "components/loading/loading.h"
 #include "platform/runtime/blocking.h"
+#include "platform/ui/async_hooks.h"
 
 namespace scrivly {
 
@@ -51,7 +55,7 @@ ui::Element App(ui::Hooks& hooks, AppProps props) {
   ui::State<bool> is_editing = hooks.use_state(false);
   TtsConfigState tts_config = hooks.use_state(TTSConfig{});
   ui::State<std::optional<std::string>> startup_error = hooks.use_state(std::optional<std::string>{});
-  hooks.use_future([states = StartupStates{is_loading, history, book_sources, tts_config, theme, startup_error}] {
+  ui::use_future(hooks, [states = StartupStates{is_loading, history, book_sources, tts_config, theme, startup_error}] {
     return init_app_state(states);
   });
   // App goes last, when the run has given the terminal back: the pages have saved by then.

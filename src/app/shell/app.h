@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "app/cli/cli.h"
+#include "app_base/cli/cli.h"
 #include "platform/ui/ui.h"
 
 namespace scrivly {

@@ -1,5 +1,8 @@
 #include "app/shell/load_app_state.h"
 
+#include "cache/book_source_cache.h"
+#include "cache/history.h"
+#include "cache/tts_config.h"
 #include "theme/theme_file.h"
 
 namespace scrivly {

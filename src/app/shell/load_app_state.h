@@ -2,7 +2,7 @@
 // The start-up load: the reading history, the book sources, the read-aloud settings and the
 // theme, each put into its application-wide state right after its file has been read.
 
-#include "app/states/app_states.h"
+#include "app_base/states/app_states.h"
 #include "error/app_error.h"
 
 namespace scrivly {

@@ -2,7 +2,7 @@
 
 #include "app/home/home.h"
 #include "app/layout/app_layout.h"
-#include "app/navigation/paths.h"
+#include "app_base/navigation/paths.h"
 #include "pages/local_novel/select_file.h"
 #include "pages/network_novel/book_detail.h"
 #include "pages/network_novel/book_source_manager.h"

@@ -1,5 +1,9 @@
 #include "app/shell/save_at_exit.h"
 
+#include "cache/book_source_cache.h"
+#include "cache/history.h"
+#include "cache/tts_config.h"
+
 namespace scrivly {
 
 namespace {

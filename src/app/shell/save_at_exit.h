@@ -6,7 +6,7 @@
 
 #include <ostream>
 
-#include "app/states/app_states.h"
+#include "app_base/states/app_states.h"
 
 namespace scrivly {
 

@@ -20,7 +20,20 @@ ui::Element button(const char* label, std::optional<widgets::Color> focus_color)
                                                         .alignment = Alignment::Center}))});
 }
 
+KeyTable confirm_keys(ui::State<bool> confirm_focused, std::shared_ptr<ui::Handler<void()>> on_confirm,
+                      std::shared_ptr<ui::Handler<void()>> on_cancel, const ConfirmKeyHelp& help) {
+  return KeyTable()
+      .on({Key::ch('y'), Key::ch('Y')}, help.confirm, "Y", [on_confirm] { (*on_confirm)(); })
+      .on({Key::ch('n'), Key::ch('N'), Key::named(Kind::Esc)}, help.cancel, "N", [on_cancel] { (*on_cancel)(); })
+      .on({Key::named(Kind::Left), Key::named(Kind::Right)}, "切换确定/取消", "◄ / ►",
+          [confirm_focused]() mutable { confirm_focused.set(!confirm_focused.get()); })
+      .on({Key::named(Kind::Enter)}, "确认选中", "Enter",
+          [confirm_focused, on_confirm, on_cancel] { (confirm_focused.get() ? *on_confirm : *on_cancel)(); });
+}
+
 }  // namespace
+
+KeyShortcutInfo confirm_modal_shortcuts(const ConfirmKeyHelp& help) { return confirm_keys({}, {}, {}, help).shortcuts(); }
 
 ui::Element ConfirmModal(ui::Hooks& hooks, ConfirmModalProps props) {
   const ThemeConfig theme = use_theme(hooks);
@@ -28,14 +41,7 @@ ui::Element ConfirmModal(ui::Hooks& hooks, ConfirmModalProps props) {
   // Both actions are wanted by two bindings each; they share one handler.
   auto on_confirm = std::make_shared<ui::Handler<void()>>(std::move(props.on_confirm));
   auto on_cancel = std::make_shared<ui::Handler<void()>>(std::move(props.on_cancel));
-  use_keys(hooks, props.open,
-           KeyTable()
-               .on({Key::named(Kind::Enter)},
-                   [confirm_focused, on_confirm, on_cancel] { (confirm_focused.get() ? *on_confirm : *on_cancel)(); })
-               .on({Key::named(Kind::Left), Key::named(Kind::Right)},
-                   [confirm_focused]() mutable { confirm_focused.set(!confirm_focused.get()); })
-               .on({Key::ch('y'), Key::ch('Y')}, [on_confirm] { (*on_confirm)(); })
-               .on({Key::ch('n'), Key::ch('N'), Key::named(Kind::Esc)}, [on_cancel] { (*on_cancel)(); }));
+  use_keys(hooks, props.open, confirm_keys(confirm_focused, on_confirm, on_cancel, props.help));
 
   const bool focused = confirm_focused.get();
   ui::Element question = ui::text({.text = widgets::Text(widgets::Line(std::move(props.content))),

@@ -10,9 +10,16 @@
 
 #include <string>
 
+#include "hooks/key_shortcut_info.h"
 #include "platform/ui/ui.h"
 
 namespace scrivly {
+
+// How a page words the dialog's y and n keys in its help.
+struct ConfirmKeyHelp {
+  std::string confirm = "确认";
+  std::string cancel = "取消";
+};
 
 struct ConfirmModalProps {
   std::string title{};
@@ -20,7 +27,11 @@ struct ConfirmModalProps {
   bool open = false;
   ui::Handler<void()> on_confirm{};
   ui::Handler<void()> on_cancel{};
+  ConfirmKeyHelp help{};
 };
+
+// The help rows of the dialog's keys, in the help panel's order: y, n, Left/Right, Enter.
+KeyShortcutInfo confirm_modal_shortcuts(const ConfirmKeyHelp& help);
 
 ui::Element ConfirmModal(ui::Hooks& hooks, ConfirmModalProps props);
 

@@ -17,6 +17,7 @@
 
 #include "components/list_select/list_frame.h"
 #include "components/list_view/list_view.h"
+#include "hooks/list_keys.h"
 #include "hooks/use_keys.h"
 #include "hooks/use_theme.h"
 #include "platform/ui/ui.h"
@@ -36,10 +37,17 @@ struct ListSelectProps {
   std::string empty_message{};
   bool loading = false;
   std::string loading_tip{};
+  ListKeyHelp help = default_list_key_help();  // the page's wording of the keys' help rows
 };
 
 // The movement keys of the list components, then `extra` bindings (Enter, Space).
 KeyTable list_movement_keys(ui::State<ListViewState> state, KeyTable extra);
+// ListSelect's keys: the movement keys, then Enter running `on_enter`.
+KeyTable list_select_keys(ui::State<ListViewState> state, ui::MoveFunction<void()> on_enter, const ListKeyHelp& help);
+// The help pairs of the movement keys alone.
+KeyShortcutInfo list_movement_shortcuts();
+// The help pairs of ListSelect's keys, for the page's help panel.
+KeyShortcutInfo list_select_shortcuts(const ListKeyHelp& help = default_list_key_help());
 
 // The item at the selection, when the selection names one.
 std::optional<std::size_t> selected_item(const ui::State<ListViewState>& state, std::size_t item_count);
@@ -51,12 +59,10 @@ ui::Element ListSelect(ui::Hooks& hooks, ListSelectProps<T> props) {
       hooks.use_state_with([&] { return ListViewState{.selected = props.initial_selected}; });
   ui::State<ListViewState> state = props.state ? props.state : own;
   const std::size_t count = props.items.size();
-  KeyTable enter;
-  enter.on({Key::named(term::KeyCode::Kind::Enter)},
-           [items = std::move(props.items), on_select = std::move(props.on_select), state] {
+  use_keys(hooks, props.is_editing,
+           list_select_keys(state, [items = std::move(props.items), on_select = std::move(props.on_select), state] {
              if (auto i = selected_item(state, items.size())) on_select(items[*i]);
-           });
-  use_keys(hooks, props.is_editing, list_movement_keys(state, std::move(enter)));
+           }, props.help));
   return list_frame(theme, list_frame_props(props, count, state));
 }
 

@@ -5,6 +5,7 @@
 #include "components/center/center.h"
 #include "hooks/use_theme.h"
 #include "platform/runtime/time.h"
+#include "platform/ui/async_hooks.h"
 
 namespace scrivly {
 
@@ -31,7 +32,7 @@ std::int8_t next_spinner_step(std::int8_t step) { return step >= 127 ? 0 : stati
 ui::Element Loading(ui::Hooks& hooks, LoadingProps props) {
   const ThemeConfig theme = use_theme(hooks);
   ui::State<std::int8_t> step = hooks.use_state(std::int8_t{0});
-  hooks.use_future([step] { return advance_loading_spinner(step); });
+  ui::use_future(hooks, [step] { return advance_loading_spinner(step); });
 
   widgets::Line line({widgets::Span(std::string(spinner_frame(step.get())) + " "), widgets::Span(std::move(props.tip))},
                      theme.loadingModal.text);

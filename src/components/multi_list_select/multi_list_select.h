@@ -17,6 +17,7 @@
 
 #include "components/list_select/list_frame.h"
 #include "components/list_select/list_select.h"
+#include "hooks/list_keys.h"
 #include "hooks/use_keys.h"
 #include "hooks/use_theme.h"
 #include "platform/ui/ui.h"
@@ -24,6 +25,11 @@
 namespace scrivly {
 
 using MarkedItems = std::set<std::size_t>;
+
+// The moves' rows of ListSelect; Enter and Space are not listed.
+ListKeyHelp multi_list_default_help();
+// The help pairs of the list's keys as `help` words them.
+KeyShortcutInfo multi_list_select_shortcuts(const ListKeyHelp& help);
 
 template <class T>
 struct MultiListSelectProps {
@@ -37,6 +43,7 @@ struct MultiListSelectProps {
   std::string empty_message{};
   bool loading = false;
   std::string loading_tip{};
+  ListKeyHelp help = multi_list_default_help();  // the page's wording of the keys' help rows
 };
 
 // Space on the list: the highlighted index's mark toggled (nothing without a highlight).
@@ -58,13 +65,14 @@ ui::Element MultiListSelect(ui::Hooks& hooks, MultiListSelectProps<T> props) {
   ui::State<MarkedItems> own_marks = hooks.use_state(MarkedItems{});
   ui::State<MarkedItems> marked = props.marked ? props.marked : own_marks;
   const std::size_t count = props.items.size();
-  KeyTable keys;
-  keys.on({Key::named(term::KeyCode::Kind::Enter)},
-          [items = std::move(props.items), on_select = std::move(props.on_select), marked] {
-            on_select(marked.read([&](const MarkedItems& m) { return marked_items(items, m); }));
-          })
-      .on({Key::ch(U' '), Key::ch(U'\n')}, [position, marked]() mutable { toggle_mark(position, marked); });
-  use_keys(hooks, props.is_editing, list_movement_keys(position, std::move(keys)));
+  use_keys(hooks, props.is_editing,
+           list_keys(props.help, {.down = [position]() mutable { select_next(position); },
+                                  .up = [position]() mutable { select_prev(position); },
+                                  .enter =
+                                      [items = std::move(props.items), on_select = std::move(props.on_select), marked] {
+                                        on_select(marked.read([&](const MarkedItems& m) { return marked_items(items, m); }));
+                                      },
+                                  .mark = [position, marked]() mutable { toggle_mark(position, marked); }}));
   return list_frame(theme, list_frame_props(props, count, position));
 }
 

@@ -33,6 +33,7 @@ struct TakenValue {
 struct SearchInputHandlers {
   ui::Handler<Validation(std::string)> validate;
   ui::Handler<bool(std::string)> on_submit;
+  ui::Handler<void(std::string)> on_change;
   ui::Handler<void()> on_clear;
   bool clear_on_submit = false;
   bool clear_on_escape = false;
@@ -66,10 +67,14 @@ void handle_search_input_event(const term::Event& event, SearchInputState& state
     return;
   }
   std::string text;
+  bool changed = false;
   state.buffer.write([&](EditBuffer& b) {
+    std::string before = b.edit_text();
     apply_edit_key(b, *key);
     text = b.edit_text();
+    changed = text != before;
   });
+  if (changed) handlers.on_change(text);
   if (handlers.validate.is_default()) return;
   Validation result = handlers.validate(std::move(text));
   state.verdict.set(Verdict{result.accepted, std::move(result.message)});
@@ -85,6 +90,8 @@ widgets::Line one_line(const std::string& message, const widgets::Style& style) 
 
 }  // namespace
 
+KeyShortcutInfo search_input_shortcuts(std::string_view description) { return {{description, "S"}}; }
+
 ui::Element SearchInput(ui::Hooks& hooks, SearchInputProps props) {
   const ThemeConfig theme = use_theme(hooks);
   TextEntry entry = use_text_entry(hooks, props.is_active);
@@ -96,7 +103,7 @@ ui::Element SearchInput(ui::Hooks& hooks, SearchInputProps props) {
     taken = TakenValue{true, value_hash};
   }
   auto handlers = std::make_shared<SearchInputHandlers>(
-      SearchInputHandlers{std::move(props.validate), std::move(props.on_submit), std::move(props.on_clear),
+      SearchInputHandlers{std::move(props.validate), std::move(props.on_submit), std::move(props.on_change), std::move(props.on_clear),
                           props.clear_on_submit, props.clear_on_escape, props.is_active});
   hooks.use_events([state, entry, handlers](const term::Event& event) mutable {
     handle_search_input_event(event, state, entry, *handlers);

@@ -69,4 +69,17 @@ ui::Element select_box(const ThemeConfig& theme, ui::Element content, bool empty
                      .children = ui::elements(std::move(content))});
 }
 
+KeyTable select_keys(ui::State<widgets::ListState> state, std::size_t count, ui::MoveFunction<void()> on_enter,
+                     const ListKeyHelp& help) {
+  return list_keys(help, {.down = [state, count]() mutable {
+                            state.write([&](widgets::ListState& s) { s.selected = select_row_below(s.selected, count); });
+                          },
+                          .up = [state, count]() mutable {
+                            state.write([&](widgets::ListState& s) { s.selected = select_row_above(s.selected, count); });
+                          },
+                          .enter = std::move(on_enter)});
+}
+
+KeyShortcutInfo select_shortcuts(const ListKeyHelp& help) { return select_keys({}, 0, {}, help).shortcuts(); }
+
 }  // namespace scrivly

@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "hooks/list_keys.h"
 #include "hooks/use_keys.h"
 #include "hooks/use_scrollbar.h"
 #include "hooks/use_theme.h"
@@ -38,6 +39,7 @@ SharedItems<T> share_items(std::vector<T> items) {
   return std::make_shared<const std::vector<T>>(std::move(items));
 }
 
+
 template <class T>
 struct SelectProps {
   std::optional<std::size_t> selected_index{};
@@ -47,6 +49,7 @@ struct SelectProps {
   std::optional<widgets::Line> bottom_title{};
   ui::Handler<void(T)> on_select{};
   ui::State<widgets::ListState> state{};  // null: the list keeps its own
+  ListKeyHelp help = default_list_key_help();
   std::optional<std::string> highlight_symbol{};
   bool is_editing = false;
 };
@@ -57,6 +60,12 @@ widgets::Line select_row_line(const widgets::Color& color);
 // The selection after Up or Down among `count` items.
 std::optional<std::size_t> select_row_above(std::optional<std::size_t> selected, std::size_t count);
 std::optional<std::size_t> select_row_below(std::optional<std::size_t> selected, std::size_t count);
+
+// The list's keys over `count` rows in `state`; Enter runs `on_enter`.
+KeyTable select_keys(ui::State<widgets::ListState> state, std::size_t count, ui::MoveFunction<void()> on_enter,
+                     const ListKeyHelp& help);
+// The help pairs of those keys, for the page's help panel.
+KeyShortcutInfo select_shortcuts(const ListKeyHelp& help = default_list_key_help());
 
 // A highlight past the last of `count` items moved to the last one (none stays none; with no
 // items the highlight is kept as it is).
@@ -90,7 +99,6 @@ ui::Element select_box(const ThemeConfig& theme, ui::Element content, bool empty
 
 template <class T>
 ui::Element Select(ui::Hooks& hooks, SelectProps<T> props) {
-  using Kind = term::KeyCode::Kind;
   ui::State<widgets::ListState> own = hooks.use_state(widgets::ListState{});
   ui::State<widgets::ListState> state = props.state ? props.state : own;
   hooks.use_effect(props.selected_index, [&] {
@@ -105,19 +113,10 @@ ui::Element Select(ui::Hooks& hooks, SelectProps<T> props) {
   }
   use_scrollbar(hooks, count, state.get().selected);
   use_keys(hooks, props.is_editing,
-           KeyTable()
-               .on({Key::named(Kind::Enter)},
-                   [items, on_select = std::move(props.on_select), state] {
-                     std::optional<std::size_t> selected = state.get().selected;
-                     if (selected && *selected < items->size()) on_select((*items)[*selected]);
-                   })
-               .on({Key::named(Kind::Up), Key::ch('k')},
-                   [state, count]() mutable {
-                     state.write([&](widgets::ListState& s) { s.selected = select_row_above(s.selected, count); });
-                   })
-               .on({Key::named(Kind::Down), Key::ch('j')}, [state, count]() mutable {
-                 state.write([&](widgets::ListState& s) { s.selected = select_row_below(s.selected, count); });
-               }));
+           select_keys(state, count, [items, on_select = std::move(props.on_select), state] {
+             std::optional<std::size_t> selected = state.get().selected;
+             if (selected && *selected < items->size()) on_select((*items)[*selected]);
+           }, props.help));
   ui::Element rows = ui::stateful_widget(
       SelectRows<T>{items, {theme.basic.text, theme.selected, std::move(props.highlight_symbol)}}, state,
       {.width = ui::percent(100), .height = ui::percent(100)});

@@ -4,14 +4,16 @@
 #include <utility>
 #include <variant>
 
-#include "app/dialogs/shortcut_info.h"
-#include "app/dialogs/warning_modal.h"
-#include "app/navigation/navigation.h"
-#include "app/navigation/paths.h"
-#include "app/states/app_states.h"
+#include "app_base/dialogs/shortcut_info.h"
+#include "app_base/dialogs/warning_modal.h"
+#include "app_base/navigation/navigation.h"
+#include "app_base/navigation/paths.h"
+#include "app_base/states/app_states.h"
+#include "cache/history.h"
 #include "components/loading/loading.h"
 #include "file_list/file_tree.h"
 #include "hooks/use_init_state.h"
+#include "hooks/use_keys.h"
 #include "platform/runtime/blocking.h"
 #include "platform/text/utf8.h"
 
@@ -50,8 +52,9 @@ std::vector<FileNode> file_tree_items(const std::optional<FileList>& scan_result
 }
 
 KeyShortcutInfo select_file_shortcuts() {
-  return {{"展开文件夹", "L / ► / Enter"}, {"折叠文件夹", "H / ◄"},  {"选择下一个", "J / ▼"},
-          {"选择上一个", "K / ▲"},         {"选择小说文件", "Enter"}, {"开始输入路径", "S"}};
+  // Enter also chooses a file: a row of its own, without a key of its own.
+  const KeyShortcutInfo choose_file{{"选择小说文件", "Enter"}};
+  return file_tree_shortcuts().then(choose_file).then(search_input_shortcuts("开始输入路径"));
 }
 
 namespace {
@@ -76,8 +79,6 @@ rt::Awaitable<Result<FileList, GeneralError>> init_select_file(std::string path)
 
 ui::Element SelectFile(ui::Hooks& hooks) {
   std::shared_ptr<const std::string> route_path = hooks.use_route_state<std::string>();
-  const IsEditing* editing_flag = hooks.use_optional_context<IsEditing>();
-  const bool editing = editing_flag && editing_flag->flag.get();
   HistoryState history = hooks.use_context<HistoryState>();
   ui::RouterHandle router = hooks.use_router();
   ui::State<std::optional<std::string>> scan_path =
@@ -89,11 +90,7 @@ ui::Element SelectFile(ui::Hooks& hooks) {
   ui::State<std::optional<GeneralError>> shown_error = hooks.use_state(std::optional<GeneralError>{});
   if (std::optional<GeneralError> latest = scan.error.get()) shown_error.set_silent(std::move(latest));
 
-  hooks.use_events([editing_flag = editing_flag ? editing_flag->flag : ui::State<bool>{}, show_help](const term::Event& event) mutable {
-    const term::KeyEvent* key = term::as_key(event);
-    if (!key || !key->is_press() || (editing_flag && editing_flag.get())) return;
-    if (key->is_char('i') || key->is_char('I')) show_help.set(!show_help.get());
-  });
+  use_keys(hooks, true, help_toggle_keys(show_help));
 
   if (scan.loading.get()) return ui::component<Loading>({.tip = "搜索小说中..."});
 
@@ -122,7 +119,7 @@ ui::Element SelectFile(ui::Hooks& hooks) {
                .empty_message = "未搜索到小说文件，请确认路径是否正确，或按s 开始输入路径",
                .top_title = widgets::Line("本地小说").aligned(widgets::Alignment::Center),
                .on_select = [router](std::string file) { navigate_with_path(router, paths::kLocalNovel, std::move(file)); },
-               .is_active = !editing && !help}),
+               .is_active = !help}),
           ui::component<WarningModal>(
               {.message = message, .on_close = [] {}, .is_error = true, .open = scan_error.has_value()}),
           ui::component<ShortcutInfo>({.key_shortcut_info = select_file_shortcuts(), .open = help})));

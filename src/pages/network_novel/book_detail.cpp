@@ -6,17 +6,19 @@
 #include <utility>
 #include <vector>
 
-#include "app/dialogs/warning_modal.h"
-#include "app/navigation/paths.h"
+#include "app_base/dialogs/warning_modal.h"
+#include "app_base/navigation/paths.h"
+#include "cache/book_source_cache.h"
 #include "components/loading/loading.h"
 #include "hooks/use_init_state.h"
 #include "hooks/use_keys.h"
 #include "hooks/use_theme.h"
+#include "pages/network_novel/dialog_text.h"
 #include "platform/ui/border.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/widget_element.h"
 #include "platform/widgets/paragraph.h"
-#include "pages/network_novel/dialog_text.h"
+#include "ruvesta/parser/book_source_parser.h"
 
 namespace scrivly {
 

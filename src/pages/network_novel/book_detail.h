@@ -6,8 +6,8 @@
 #include <memory>
 #include <optional>
 
-#include "app/navigation/book_detail_state.h"
-#include "app/states/app_states.h"
+#include "app_base/navigation/book_detail_state.h"
+#include "app_base/states/app_states.h"
 #include "novel/network_novel.h"
 #include "platform/ui/element.h"
 #include "platform/ui/hooks.h"

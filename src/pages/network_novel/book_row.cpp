@@ -1,11 +1,12 @@
 #include "pages/network_novel/book_row.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "platform/widgets/block.h"
+#include "pages/network_novel/row_box.h"
 #include "platform/widgets/paragraph.h"
 
 namespace scrivly {
@@ -22,11 +23,7 @@ class BookRow final : public ListItemWidget {
       : book_(std::move(book)), theme_(std::move(theme)), highlighted_(highlighted) {}
 
   void draw(widgets::Rect area, widgets::Buffer& buffer) const override {
-    widgets::Block block = widgets::Block::bordered()
-                               .border_set(widgets::BorderSet::PLAIN)
-                               .padding(widgets::Padding{.left = 2, .right = 2, .top = 0, .bottom = 0});
-    if (highlighted_) block.style(theme_.selected);
-    block.draw(area, buffer);
+    const widgets::Rect inner = draw_row_box(area, buffer, highlighted_ ? std::optional(theme_.selected) : std::nullopt);
     const Style line_style = highlighted_ ? theme_.basic.text.patch(theme_.selected) : theme_.basic.text;
     const ruvesta::BookInfo& info = book_.info;
     const std::pair<const char*, const std::string*> fields[] = {
@@ -37,7 +34,7 @@ class BookRow final : public ListItemWidget {
       if (value->empty()) continue;
       lines.push_back(Line({Span(label, theme_.basic.border_info), Span(*value)}, line_style));
     }
-    widgets::Paragraph(widgets::Text(std::move(lines))).wrap(widgets::Wrap{.trim = true}).draw(block.inner(area), buffer);
+    widgets::Paragraph(widgets::Text(std::move(lines))).wrap(widgets::Wrap{.trim = true}).draw(inner, buffer);
   }
 
  private:

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "cache/local_date_time.h"
-#include "platform/widgets/block.h"
+#include "pages/network_novel/row_box.h"
 #include "platform/widgets/layout.h"
 #include "platform/widgets/paragraph.h"
 
@@ -24,12 +24,7 @@ class BookSourceRow final : public ListItemWidget {
 
   void draw(widgets::Rect area, widgets::Buffer& buffer) const override {
     const bool marked = look_.marked.value_or(false);
-    widgets::Block block = widgets::Block::bordered()
-                               .border_set(widgets::BorderSet::PLAIN)
-                               .padding(widgets::Padding{.left = 2, .right = 2, .top = 0, .bottom = 0});
-    if (std::optional<Style> box = box_style()) block.style(*box);
-    block.draw(area, buffer);
-    widgets::Rect inner = block.inner(area);
+    widgets::Rect inner = draw_row_box(area, buffer, box_style());
     if (look_.marked) {
       const auto columns = widgets::Layout::horizontal({Constraint::length(1), Constraint::fill(1)}).split(inner);
       widgets::Paragraph(widgets::Text(Line(marked ? "✔" : "☐"))).draw(columns[0], buffer);

@@ -5,8 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/dialogs/warning_modal.h"
-#include "app/navigation/navigation.h"
+#include "app_base/dialogs/error_dialog.h"
+#include "app_base/dialogs/warning_modal.h"
+#include "app_base/navigation/navigation.h"
 #include "components/list_select/list_select.h"
 #include "components/search_input/search_input.h"
 #include "error/app_error.h"
@@ -15,8 +16,8 @@
 #include "hooks/use_theme.h"
 #include "pages/network_novel/book_row.h"
 #include "pages/network_novel/dialog_text.h"
-#include "pages/network_novel/editing_flag.h"
 #include "platform/runtime/task.h"
+#include "ruvesta/parser/book_source_parser.h"
 
 namespace scrivly {
 
@@ -81,11 +82,28 @@ rt::Awaitable<AppResult<Books>> load_book_list(BookListQuery query, ui::State<Li
   co_return std::move(books).value();
 }
 
+// The book list's wording of its keys: one row for both moves.
+const ListKeyHelp kBookListHelp{{ListKey::Down, "上下移动", "J / K / ↑ / ↓"}, {ListKey::Enter, "选择/进入", "Enter"}};
+
+// Left and Right turn the result page.
+KeyTable page_turn_keys(ui::State<std::uint32_t> page) {
+  return KeyTable()
+      .on({Key::named(term::KeyCode::Kind::Left), Key::ch('h')}, "上一页", "H / ←",
+          [page]() mutable {
+            if (page.get() >= 2) page.set(previous_page(page.get()));
+          })
+      .on({Key::named(term::KeyCode::Kind::Right), Key::ch('l')}, "下一页", "L / →",
+          [page]() mutable { page.set(next_page(page.get())); });
+}
+
 }  // namespace
+
+KeyShortcutInfo find_book_shortcuts() {
+  return list_select_shortcuts(kBookListHelp).then(page_turn_keys({}).shortcuts()).then(search_input_shortcuts("搜索书籍"));
+}
 
 ui::Element FindBook(ui::Hooks& hooks, FindBookProps props) {
   const ThemeConfig theme = use_theme(hooks);
-  ui::State<bool> editing = use_editing_flag(hooks);
   ui::RouterHandle router = hooks.use_router();
   ui::State<std::string> keyword = hooks.use_state(std::string{});
   ui::State<std::uint32_t> page = hooks.use_state(std::uint32_t{1});
@@ -102,13 +120,7 @@ ui::Element FindBook(ui::Hooks& hooks, FindBookProps props) {
       hooks, [query = std::move(query), list_state] { return load_book_list(query, list_state); }, key);
 
   const bool active = props.is_active;
-  use_keys(hooks, [active, editing] { return active && !editing.get(); },
-           KeyTable()
-               .on({Key::named(term::KeyCode::Kind::Right), Key::ch('l')},
-                   [page]() mutable { page.set(next_page(page.get())); })
-               .on({Key::named(term::KeyCode::Kind::Left), Key::ch('h')}, [page]() mutable {
-                 if (page.get() >= 2) page.set(previous_page(page.get()));
-               }));
+  use_keys(hooks, active, page_turn_keys(page));
 
   Books books = loaded.value.get().value_or(Books{});
   const std::size_t count = books.size();
@@ -144,12 +156,14 @@ ui::Element FindBook(ui::Hooks& hooks, FindBookProps props) {
                                                          std::make_shared<const ruvesta::BookSourceParser>(*parser_now)});
                    },
                .state = list_state,
-               .is_editing = !editing.get() && props.is_active,
-               .top_title = widgets::Line(find_book_top_title(props.category)),
-               .bottom_title = widgets::Line(find_book_bottom_title(page.get(), list_state.get().selected, count)),
+               .is_editing = props.is_active,
+               .top_title = widgets::Line(find_book_top_title(props.category)).aligned(widgets::Alignment::Center),
+               .bottom_title = widgets::Line(find_book_bottom_title(page.get(), list_state.get().selected, count))
+                                   .aligned(widgets::Alignment::Center),
                .empty_message = "暂无书籍，请切换频道，或者搜索",
                .loading = loaded.loading.get(),
-               .loading_tip = keyword.get().empty() ? "加载中..." : "搜索中..."}));
+               .loading_tip = keyword.get().empty() ? "加载中..." : "搜索中...",
+               .help = kBookListHelp}));
   add_error_dialog(children, error.has_value(), dialog_message(error));
   return ui::view({.width = ui::percent(100), .height = ui::percent(100)}, std::move(children));
 }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "hooks/key_shortcut_info.h"
 #include "platform/ui/element.h"
 #include "platform/ui/hooks.h"
 #include "ruvesta/book/explore_item.h"
@@ -30,6 +31,9 @@ std::uint32_t previous_page(std::uint32_t page);
 std::string find_book_top_title(const std::optional<ruvesta::ExploreItem>& category);
 // "第 <page> 页, <row>/<count>" with books, "暂无书籍" without.
 std::string find_book_bottom_title(std::uint32_t page, std::optional<std::size_t> highlighted, std::size_t count);
+
+// The help rows of the book list's keys, its page turns and its search.
+KeyShortcutInfo find_book_shortcuts();
 
 ui::Element FindBook(ui::Hooks& hooks, FindBookProps props);
 

@@ -6,14 +6,15 @@
 #include <string>
 #include <utility>
 
-#include "app/dialogs/warning_modal.h"
+#include "app_base/dialogs/error_dialog.h"
+#include "app_base/dialogs/warning_modal.h"
+#include "cache/book_source_cache.h"
 #include "components/multi_list_select/multi_list_select.h"
 #include "components/search_input/search_input.h"
 #include "hooks/use_init_state.h"
 #include "hooks/use_theme.h"
-#include "pages/network_novel/dialog_text.h"
-#include "pages/network_novel/editing_flag.h"
 #include "pages/network_novel/book_source_row.h"
+#include "pages/network_novel/dialog_text.h"
 #include "pages/network_novel/import_sources.h"
 
 namespace scrivly {
@@ -49,11 +50,18 @@ ItemBuilder import_rows(ui::State<std::optional<SourceList>> data, ui::State<Mar
   };
 }
 
+const ListKeyHelp kImportListHelp{{ListKey::Mark, "选择/取消条目", "空格"},
+                                  {ListKey::Enter, "确认导入/选择", "Enter"},
+                                  {ListKey::Down, "上下移动", "J / K / ↑ / ↓"}};
+
 }  // namespace
+
+KeyShortcutInfo import_book_source_shortcuts() {
+  return search_input_shortcuts("输入书源地址").then(multi_list_select_shortcuts(kImportListHelp));
+}
 
 ui::Element ImportBookSource(ui::Hooks& hooks, ImportBookSourceProps props) {
   const ThemeConfig theme = use_theme(hooks);
-  const bool editing = use_editing_flag(hooks).get();
   BookSourceCacheState cache = hooks.use_context<BookSourceCacheState>();
   ui::State<std::string> source_address = hooks.use_state(std::string{});
   ui::State<MarkedItems> marked_indexes = hooks.use_state(MarkedItems{});
@@ -87,11 +95,12 @@ ui::Element ImportBookSource(ui::Hooks& hooks, ImportBookSourceProps props) {
                .render_item = import_rows(loaded.value, marked_indexes, theme),
                .on_select = [cache](SourceList sources) { import_selected_sources(cache, std::move(sources)); },
                .marked = marked_indexes,
-               .is_editing = !editing && props.is_active,
+               .is_editing = props.is_active,
                .top_title = widgets::Line("选择要导入的书源 (空格选择, 回车确认)"),
                .empty_message = "暂无数据",
                .loading = loaded.loading.get(),
-               .loading_tip = "解析中..."}));
+               .loading_tip = "解析中...",
+               .help = kImportListHelp}));
   add_error_dialog(children, error.has_value(), message);
   return ui::view({.width = ui::percent(100), .height = ui::percent(100)}, std::move(children));
 }

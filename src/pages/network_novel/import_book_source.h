@@ -5,7 +5,8 @@
 
 #include <vector>
 
-#include "app/states/app_states.h"
+#include "app_base/states/app_states.h"
+#include "hooks/key_shortcut_info.h"
 #include "platform/ui/element.h"
 #include "platform/ui/hooks.h"
 #include "ruvesta/book_source/book_source.h"
@@ -19,6 +20,9 @@ struct ImportBookSourceProps {
 // Each source in turn: a saved one with the same bookSourceUrl and bookSourceName removed, then
 // the source appended. Nothing while no list is loaded.
 void import_selected_sources(BookSourceCacheState cache, std::vector<ruvesta::BookSource> sources);
+
+// The help rows: the address input's, then the list's keys.
+KeyShortcutInfo import_book_source_shortcuts();
 
 ui::Element ImportBookSource(ui::Hooks& hooks, ImportBookSourceProps props);
 

@@ -3,7 +3,8 @@
 #include <string>
 #include <utility>
 
-#include "app/navigation/paths.h"
+#include "app_base/navigation/paths.h"
+#include "cache/book_source_cache.h"
 #include "components/confirm_modal/confirm_modal.h"
 #include "components/list_select/list_select.h"
 #include "hooks/use_keys.h"
@@ -23,6 +24,23 @@ void delete_highlighted_source(BookSourceCacheState cache, ui::State<ListViewSta
   });
 }
 
+namespace {
+
+const ListKeyHelp kSourceListHelp{{ListKey::Down, "上下移动", "J / K / ↑ / ↓"}, {ListKey::Enter, "选择书源", "Enter"}};
+
+// d asks to delete the highlighted source.
+KeyTable source_delete_keys(ui::State<ListViewState> list_state, ui::State<bool> delete_confirm_open) {
+  return KeyTable().on({Key::ch('d'), Key::ch('D')}, "删除书源", "D", [list_state, delete_confirm_open]() mutable {
+    delete_confirm_open.set(list_state.get().selected.has_value() && !delete_confirm_open.get());
+  });
+}
+
+}  // namespace
+
+KeyShortcutInfo select_book_source_shortcuts() {
+  return source_delete_keys({}, {}).shortcuts().then(list_select_shortcuts(kSourceListHelp));
+}
+
 ui::Element SelectBookSource(ui::Hooks& hooks, SelectBookSourceProps props) {
   const ThemeConfig theme = use_theme(hooks);
   BookSourceCacheState cache = hooks.use_context<BookSourceCacheState>();
@@ -30,10 +48,7 @@ ui::Element SelectBookSource(ui::Hooks& hooks, SelectBookSourceProps props) {
   ui::State<ListViewState> list_state = hooks.use_state(ListViewState{});
   ui::State<bool> delete_confirm_open = hooks.use_state(false);
 
-  use_keys(hooks, props.is_active,
-           KeyTable().on({Key::ch('d'), Key::ch('D')}, [list_state, delete_confirm_open]() mutable {
-             delete_confirm_open.set(list_state.get().selected.has_value() && !delete_confirm_open.get());
-           }));
+  use_keys(hooks, props.is_active, source_delete_keys(list_state, delete_confirm_open));
 
   std::vector<ruvesta::BookSource> items = cache.read([](const std::optional<BookSourceCache>& current) {
     return current ? current->book_sources : std::vector<ruvesta::BookSource>{};
@@ -58,7 +73,8 @@ ui::Element SelectBookSource(ui::Hooks& hooks, SelectBookSourceProps props) {
                .top_title = widgets::Line("选择书源 (回车确认)"),
                .empty_message = "暂无书源，请先导入书源",
                .loading = false,
-               .loading_tip = "加载中..."}),
+               .loading_tip = "加载中...",
+               .help = kSourceListHelp}),
           ui::component<ConfirmModal>(
               {.title = "警告",
                .content = "确认删除该书源吗？",

@@ -4,14 +4,14 @@
 #include <utility>
 #include <vector>
 
-#include "app/dialogs/shortcut_info.h"
-#include "app/dialogs/warning_modal.h"
+#include "app_base/dialogs/error_dialog.h"
+#include "app_base/dialogs/shortcut_info.h"
+#include "app_base/dialogs/warning_modal.h"
 #include "components/select/select.h"
 #include "error/app_error.h"
 #include "hooks/use_init_state.h"
 #include "hooks/use_keys.h"
 #include "pages/network_novel/dialog_text.h"
-#include "pages/network_novel/editing_flag.h"
 #include "pages/network_novel/find_book.h"
 #include "platform/ui/modal.h"
 
@@ -21,10 +21,19 @@ namespace ruvesta {
 widgets::Line select_row_line(const ExploreItem& item) { return widgets::Line(item.title); }
 }  // namespace ruvesta
 
-KeyShortcutInfo select_books_shortcuts() {
-  return {{"切换分类弹窗", "Tab"}, {"上下移动", "J / K / ↑ / ↓"}, {"选择/进入", "Enter"},
-          {"上一页", "H / ←"},     {"下一页", "L / →"},           {"搜索书籍", "S"}};
+namespace {
+
+// i shows the key help, Tab the category popup.
+KeyTable select_books_keys(ui::State<bool> show_help, ui::State<bool> show_category_popup) {
+  return KeyTable()
+      .on({Key::ch('i'), Key::ch('I')}, [show_help]() mutable { show_help.set(!show_help.get()); })
+      .on({Key::named(term::KeyCode::Kind::Tab)}, "切换分类弹窗", "Tab",
+          [show_category_popup]() mutable { show_category_popup.set(!show_category_popup.get()); });
 }
+
+}  // namespace
+
+KeyShortcutInfo select_books_shortcuts() { return select_books_keys({}, {}).shortcuts().then(find_book_shortcuts()); }
 
 namespace {
 
@@ -57,7 +66,6 @@ rt::Awaitable<AppResult<Unit>> load_explore_items(std::shared_ptr<const ruvesta:
 
 ui::Element SelectBooks(ui::Hooks& hooks) {
   std::shared_ptr<const ruvesta::BookSource> route_source = hooks.use_route_state<ruvesta::BookSource>();
-  ui::State<bool> editing = use_editing_flag(hooks);
   ui::State<bool> show_help = hooks.use_state(false);
   ui::State<bool> show_category_popup = hooks.use_state(false);
   CategoryStates states{hooks.use_state(Categories{}), hooks.use_state(std::optional<ruvesta::ExploreItem>{}),
@@ -65,11 +73,7 @@ ui::Element SelectBooks(ui::Hooks& hooks) {
                         hooks.use_state(std::optional<ruvesta::BookSourceParser>{})};
   auto loaded = use_init_state(hooks, [route_source, states] { return load_explore_items(route_source, states); });
 
-  use_keys(hooks, [editing] { return !editing.get(); },
-           KeyTable()
-               .on({Key::ch('i'), Key::ch('I')}, [show_help]() mutable { show_help.set(!show_help.get()); })
-               .on({Key::named(term::KeyCode::Kind::Tab)},
-                   [show_category_popup]() mutable { show_category_popup.set(!show_category_popup.get()); }));
+  const KeyShortcutInfo page_keys = use_keys(hooks, true, select_books_keys(show_help, show_category_popup));
 
   const bool popup = show_category_popup.get();
   const bool help = show_help.get();
@@ -91,7 +95,7 @@ ui::Element SelectBooks(ui::Hooks& hooks) {
        .is_editing = popup});
   std::vector<ui::Element> children = ui::elements(
       ui::component<FindBook>({.category = states.category.get(), .parser = states.parser, .is_active = !popup && !help}),
-      ui::component<ShortcutInfo>({.key_shortcut_info = select_books_shortcuts(), .open = help}),
+      ui::component<ShortcutInfo>({.key_shortcut_info = page_keys.then(find_book_shortcuts()), .open = help}),
       ui::modal({.open = popup,
                  .width = ui::cells(30),
                  .height = ui::percent(70),

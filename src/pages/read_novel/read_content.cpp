@@ -8,7 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/states/app_states.h"
+#include "app_base/states/app_states.h"
+#include "cache/tts_config.h"
 #include "components/loading/loading.h"
 #include "hooks/use_keys.h"
 #include "hooks/use_scrollbar.h"
@@ -19,6 +20,7 @@
 #include "pages/read_novel/tts/read_aloud.h"
 #include "platform/runtime/blocking.h"
 #include "platform/runtime/time.h"
+#include "platform/ui/async_hooks.h"
 
 namespace scrivly {
 
@@ -88,18 +90,51 @@ rt::Awaitable<void> finish_layout(std::shared_ptr<ChapterLayout> layout, ui::Sta
   blocks_done.set(blocks_done.get() + 1);
 }
 
-std::optional<ScrollKey> scroll_key_of(const term::KeyEvent& key) {
+// What the pane's keys move: the line as this render's keys have moved it, the fraction they
+// store, and the chapter moves past either end.
+struct ContentKeyTarget {
+  std::size_t line = 0;
+  std::size_t scroll_range = 0;
+  ui::State<double> fraction;
+  ui::Handler<void(bool)> prev_chapter;
+  ui::Handler<void()> next_chapter;
+};
+
+ui::MoveFunction<void()> scroll_action(std::shared_ptr<ContentKeyTarget> target, ScrollKey key) {
+  return [target, key] {
+    const ScrollOutcome outcome = scroll_by_key(key, target->line, target->scroll_range);
+    target->line = outcome.line;
+    if (outcome.fraction) target->fraction.set(*outcome.fraction);
+    if (outcome.chapter == ScrollOutcome::Chapter::Previous) target->prev_chapter(true);
+    if (outcome.chapter == ScrollOutcome::Chapter::Next) target->next_chapter();
+  };
+}
+
+// The pane's keys, in the order of its help rows.
+KeyTable content_keys(std::shared_ptr<ContentKeyTarget> target, TtsConfigState tts_config, ui::MoveFunction<void()> toggle) {
   using Kind = term::KeyCode::Kind;
-  if (key.is_char('k') || key.code == term::KeyCode::Named(Kind::Up)) return ScrollKey::Up;
-  if (key.is_char('j') || key.code == term::KeyCode::Named(Kind::Down)) return ScrollKey::Down;
-  if (key.code == term::KeyCode::Named(Kind::PageUp)) return ScrollKey::PageUp;
-  if (key.code == term::KeyCode::Named(Kind::PageDown)) return ScrollKey::PageDown;
-  if (key.code == term::KeyCode::Named(Kind::Home)) return ScrollKey::Home;
-  if (key.code == term::KeyCode::Named(Kind::End)) return ScrollKey::End;
-  return std::nullopt;
+  const auto volume_action = [tts_config](bool up) {
+    return [tts_config, up]() mutable {
+      tts_config.write([up](TTSConfig& config) { config.volume = step_volume(config.volume, up); });
+    };
+  };
+  return KeyTable()
+      .on({Key::ch('p')}, "播放/暂停", "P", std::move(toggle))
+      .on({Key::ch('+')}, "增大音量", "+", volume_action(true))
+      .on({Key::ch('-')}, "减小音量", "-", volume_action(false))
+      .on({Key::named(Kind::Up), Key::ch('k')}, "向上滚动", "↑ / K", scroll_action(target, ScrollKey::Up))
+      .on({Key::named(Kind::Down), Key::ch('j')}, "向下滚动", "↓ / J", scroll_action(target, ScrollKey::Down))
+      .on({Key::named(Kind::Left), Key::ch('h')}, "上一章", "← / H", [target] { target->prev_chapter(false); })
+      .on({Key::named(Kind::Right), Key::ch('l')}, "下一章", "→ / L", [target] { target->next_chapter(); })
+      .on({Key::named(Kind::PageUp)}, "上一页", "PageUp", scroll_action(target, ScrollKey::PageUp))
+      .on({Key::named(Kind::PageDown)}, "下一页", "PageDown", scroll_action(target, ScrollKey::PageDown))
+      .on({Key::named(Kind::Home)}, "跳到开头", "Home", scroll_action(target, ScrollKey::Home))
+      .on({Key::named(Kind::End)}, "跳到结尾", "End", scroll_action(target, ScrollKey::End));
 }
 
 }  // namespace
+
+KeyShortcutInfo read_content_shortcuts() { return content_keys(std::make_shared<ContentKeyTarget>(), {}, {}).shortcuts(); }
 
 std::string read_aloud_status(bool playing, float speed, float volume) {
   if (!playing) return "按 p 播放/暂停";
@@ -124,7 +159,7 @@ ui::Element ReadContent(ui::Hooks& hooks, ReadContentProps props) {
     return PaneLayout{std::move(layout), ++layouts_made};
   });
   const std::shared_ptr<ChapterLayout> layout = pane_layout.layout;
-  hooks.use_async_effect(ui::hash_of(pane_layout.serial), [layout, blocks_done] { return finish_layout(layout, blocks_done); });
+  ui::use_async_effect(hooks, ui::hash_of(pane_layout.serial), [layout, blocks_done] { return finish_layout(layout, blocks_done); });
   const ChapterLayout::Progress progress = layout->progress();
   const std::size_t line_count = estimated_line_count(progress, content->size());
   const std::size_t rows = content_text_rows(props.height);
@@ -135,33 +170,13 @@ ui::Element ReadContent(ui::Hooks& hooks, ReadContentProps props) {
   const bool lines_ready = progress.complete || line + rows <= progress.lines;
   use_scrollbar(hooks, line_count, line);
 
-  hooks.use_future([clock] { return keep_clock(clock); });
+  ui::use_future(hooks, [clock] { return keep_clock(clock); });
 
-  hooks.use_events([active = props.is_active, line = std::size_t{line}, scroll_range, fraction, tts_config,
-                    prev = std::move(props.prev_chapter), next = std::move(props.next_chapter),
-                    toggle = std::move(read_aloud.toggle)](const term::Event& event) mutable {
-    const term::KeyEvent* key = term::as_key(event);
-    if (!active || !key || !key->is_press()) return;
-    if (std::optional<ScrollKey> scroll = scroll_key_of(*key)) {
-      const ScrollOutcome outcome = scroll_by_key(*scroll, line, scroll_range);
-      line = outcome.line;
-      if (outcome.fraction) fraction.set(*outcome.fraction);
-      if (outcome.chapter == ScrollOutcome::Chapter::Previous) prev(true);
-      if (outcome.chapter == ScrollOutcome::Chapter::Next) next();
-      return;
-    }
-    using Kind = term::KeyCode::Kind;
-    if (key->is_char('h') || key->code == term::KeyCode::Named(Kind::Left)) {
-      prev(false);
-    } else if (key->is_char('l') || key->code == term::KeyCode::Named(Kind::Right)) {
-      next();
-    } else if (key->is_char('p')) {
-      toggle();
-    } else if (key->is_char('+') || key->is_char('-')) {
-      const bool up = key->is_char('+');
-      tts_config.write([up](TTSConfig& config) { config.volume = step_volume(config.volume, up); });
-    }
-  });
+  use_keys(hooks, props.is_active,
+           content_keys(std::make_shared<ContentKeyTarget>(ContentKeyTarget{line, scroll_range, fraction,
+                                                                            std::move(props.prev_chapter),
+                                                                            std::move(props.next_chapter)}),
+                        tts_config, std::move(read_aloud.toggle)));
 
   ui::Element body;
   if (props.loading || !lines_ready) {

@@ -22,6 +22,7 @@
 #include <string>
 
 #include "error/app_error.h"
+#include "hooks/key_shortcut_info.h"
 #include "novel/reading/shown_content.h"
 #include "platform/ui/ui.h"
 
@@ -48,6 +49,9 @@ float step_volume(float volume, bool up);
 // The bar's left part, "n/M 行", and its right part, "41.67% 20:15".
 std::string content_position_text(std::size_t line, std::size_t scroll_range);
 std::string content_progress_text(double chapter_percent, const std::string& clock);
+
+// The help rows of the pane's keys.
+KeyShortcutInfo read_content_shortcuts();
 
 // The read-aloud status under the text: "按 p 播放/暂停" while nothing plays.
 std::string read_aloud_status(bool playing, float speed, float volume);

@@ -26,14 +26,16 @@
 #include <utility>
 #include <vector>
 
-#include "app/dialogs/shortcut_info.h"
-#include "app/dialogs/warning_modal.h"
-#include "app/states/app_states.h"
+#include "app_base/dialogs/shortcut_info.h"
+#include "app_base/dialogs/warning_modal.h"
+#include "app_base/states/app_states.h"
+#include "cache/history.h"
 #include "components/loading/loading.h"
 #include "error/app_error.h"
 #include "hooks/init_run.h"
 #include "hooks/key_shortcut_info.h"
 #include "hooks/use_init_state.h"
+#include "hooks/use_keys.h"
 #include "novel/novel.h"
 #include "novel/reading/content_lines.h"
 #include "novel/reading/reading_progress.h"
@@ -42,6 +44,7 @@
 #include "platform/term/stderr_lines.h"
 #include "pages/read_novel/read_content.h"
 #include "pages/read_novel/select_chapter.h"
+#include "platform/ui/async_hooks.h"
 #include "platform/ui/ui.h"
 
 namespace scrivly {
@@ -49,6 +52,20 @@ namespace scrivly {
 template <class N>
 struct NovelRoute;
 
+// The page's switches: reading or chapter mode, the key help, the read-aloud settings.
+struct ReadNovelModes {
+  ui::State<bool> read_mode;
+  ui::State<bool> help;
+  ui::State<bool> tts_mode;
+};
+
+// The page's own keys: Tab switches the mode, i the key help, t the read-aloud settings (not
+// while the help is open). Their help rows are those of the mode shown.
+KeyTable read_novel_keys(ReadNovelModes modes, bool read_mode, bool tts_mode);
+
+// The help rows of a mode: the page's own keys, then those of the pane that holds the keyboard
+// (the chapter list, the text, or the read-aloud settings).
+KeyShortcutInfo mode_shortcuts(const KeyShortcutInfo& page_keys, bool read_mode, bool tts_mode);
 // The key-help pairs of chapter mode, and of reading mode with the settings panel closed or open.
 KeyShortcutInfo chapter_mode_shortcuts();
 KeyShortcutInfo reading_mode_shortcuts(bool tts_mode);
@@ -177,8 +194,6 @@ ui::Element ReadNovel(ui::Hooks& hooks) {
   std::shared_ptr<const RouteState> route_state = hooks.use_route_state<RouteState>();
   const ui::Size size = hooks.use_terminal_size();
   HistoryState history = hooks.use_context<HistoryState>();
-  const IsEditing* editing_flag = hooks.use_optional_context<IsEditing>();
-  ui::State<bool> editing = editing_flag ? editing_flag->flag : ui::State<bool>{};
 
   ui::State<SharedChapterNames> chapter_names = hooks.use_state(SharedChapterNames{});
   ui::State<std::size_t> current_chapter = hooks.use_state(std::size_t{0});
@@ -193,7 +208,7 @@ ui::Element ReadNovel(ui::Hooks& hooks) {
   auto init = detail::use_init_cells<N, AppError>(hooks);
   const ReadNovelCells<N> cells{chapter_names, current_chapter, content, content_loading,
                                 line_percent, is_read_mode, init.value, init.error};
-  hooks.use_future([init, cells, state = route_state ? std::optional<RouteState>(*route_state) : std::nullopt]() mutable {
+  ui::use_future(hooks, [init, cells, state = route_state ? std::optional<RouteState>(*route_state) : std::nullopt]() mutable {
     return run_initialiser<N, AppError>(init, [cells, state = std::move(state)]() -> rt::Awaitable<AppResult<N>> {
       if (!state) return []() -> rt::Awaitable<AppResult<N>> { co_return err(AppError::general("没有小说")); }();
       return init_read_novel<N>(*state, cells);
@@ -214,19 +229,10 @@ ui::Element ReadNovel(ui::Hooks& hooks) {
   });
 
   const std::size_t current = current_chapter.get();
-  hooks.use_async_effect(ui::hash_of(current), [cells] { return load_current_chapter_content<N>(cells); });
+  ui::use_async_effect(hooks, ui::hash_of(current), [cells] { return load_current_chapter_content<N>(cells); });
 
-  hooks.use_events([editing, is_read_mode, show_help, is_tts_mode](const term::Event& event) mutable {
-    const term::KeyEvent* key = term::as_key(event);
-    if (!key || !key->is_press() || (editing && editing.get())) return;
-    if (key->code == term::KeyCode::Named(term::KeyCode::Kind::Tab)) {
-      is_read_mode.set(!is_read_mode.get());
-    } else if (key->is_char('i') || key->is_char('I')) {
-      show_help.set(!show_help.get());
-    } else if ((key->is_char('t') || key->is_char('T')) && !show_help.get()) {
-      is_tts_mode.set(!is_tts_mode.get());
-    }
-  });
+  const KeyShortcutInfo page_keys =
+      use_keys(hooks, true, read_novel_keys({is_read_mode, show_help, is_tts_mode}, is_read_mode.get(), is_tts_mode.get()));
 
   if (init.loading.get()) return ui::component<Loading>({.tip = "加载小说中..."});
 
@@ -257,7 +263,7 @@ ui::Element ReadNovel(ui::Hooks& hooks) {
     content_props.is_active = !tts_mode && !help;
     page = ui::view({.width = ui::percent(100), .height = ui::percent(100)},
                     ui::elements(ui::component<ReadContent>(std::move(content_props)),
-                                 ui::component<ShortcutInfo>({.key_shortcut_info = reading_mode_shortcuts(tts_mode),
+                                 ui::component<ShortcutInfo>({.key_shortcut_info = mode_shortcuts(page_keys, true, tts_mode),
                                                               .open = help})));
   } else {
     content_props.width = static_cast<std::uint16_t>(size.width / 2);
@@ -268,7 +274,7 @@ ui::Element ReadNovel(ui::Hooks& hooks) {
                                       .on_select = [cells](std::size_t index) { select_read_chapter<N>(cells, index); },
                                       .is_active = !help}),
                                  ui::component<ReadContent>(std::move(content_props)),
-                                 ui::component<ShortcutInfo>({.key_shortcut_info = chapter_mode_shortcuts(), .open = help})));
+                                 ui::component<ShortcutInfo>({.key_shortcut_info = mode_shortcuts(page_keys, false, false), .open = help})));
   }
   const std::optional<AppError> error = init.error.get();
   // The settings panel first, so that the key help and the error dialog are drawn above it.

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <utility>
 
-#include "app/states/app_states.h"
+#include "app_base/states/app_states.h"
 #include "components/search_input/search_input.h"
 #include "components/select/select.h"
 #include "novel/reading/chapter_search.h"
@@ -26,12 +26,18 @@ SharedItems<ChapterRow> chapter_rows(const std::vector<ChapterName>& chapters, c
   return share_items(std::move(rows));
 }
 
+ListKeyHelp chapter_list_help() {
+  return {{ListKey::Up, "选择上一章", "↑ / K"}, {ListKey::Down, "选择下一章", "↓ / J"}, {ListKey::Enter, "确认选择章节", "Enter"}};
+}
+
 }  // namespace
+
+KeyShortcutInfo select_chapter_shortcuts() {
+  return select_shortcuts(chapter_list_help()).then(search_input_shortcuts("搜索章节"));
+}
 
 ui::Element SelectChapter(ui::Hooks& hooks, SelectChapterProps props) {
   ui::State<std::string> search_text = hooks.use_state(std::string{});
-  const IsEditing* editing_flag = hooks.use_optional_context<IsEditing>();
-  const bool editing = editing_flag && editing_flag->flag.get();
   ui::State<widgets::ListState> list_state = hooks.use_state(widgets::ListState{});
   const std::string applied = search_text.get();
   const SharedChapterNames chapters = props.chapter_names ? props.chapter_names : std::make_shared<const std::vector<ChapterName>>();
@@ -62,7 +68,8 @@ ui::Element SelectChapter(ui::Hooks& hooks, SelectChapterProps props) {
                .bottom_title = widgets::Line(chapter_list_counter(highlighted, shown->size())),
                .on_select = [on_select = std::move(props.on_select)](ChapterRow row) { on_select(row.chapter.second); },
                .state = list_state,
-               .is_editing = !editing && props.is_active})));
+               .help = chapter_list_help(),
+               .is_editing = props.is_active})));
 }
 
 }  // namespace scrivly

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "novel/novel.h"
+#include "hooks/key_shortcut_info.h"
 #include "platform/ui/ui.h"
 #include "platform/widgets/text.h"
 
@@ -31,6 +32,9 @@ struct SelectChapterProps {
   ui::Handler<void(std::size_t)> on_select{};
   bool is_active = false;
 };
+
+// The help rows of the list's keys and of the search's.
+KeyShortcutInfo select_chapter_shortcuts();
 
 ui::Element SelectChapter(ui::Hooks& hooks, SelectChapterProps props);
 

@@ -4,10 +4,11 @@
 #include <utility>
 #include <vector>
 
-#include "app/dialogs/shortcut_info.h"
-#include "app/dialogs/warning_modal.h"
-#include "app/navigation/navigation.h"
-#include "app/navigation/paths.h"
+#include "app_base/dialogs/shortcut_info.h"
+#include "app_base/dialogs/warning_modal.h"
+#include "app_base/navigation/navigation.h"
+#include "app_base/navigation/paths.h"
+#include "cache/history.h"
 #include "components/confirm_modal/confirm_modal.h"
 #include "components/list_select/list_select.h"
 #include "hooks/use_keys.h"
@@ -56,14 +57,33 @@ void delete_selected_history(ui::State<ListViewState> position, HistoryState his
   show_delete_confirm.set(false);
 }
 
+namespace {
+
+// The delete dialog's wording of its y and n keys.
+const ConfirmKeyHelp kDeleteHelp{.confirm = "确认删除", .cancel = "取消删除"};
+
+// d asks to delete the highlighted entry, i shows the key help.
+KeyTable history_page_keys(ui::State<ListViewState> position, ui::State<bool> show_delete_confirm, ui::State<bool> show_help) {
+  return KeyTable()
+      .on({Key::ch('D'), Key::ch('d')}, "删除选中的历史记录", "D",
+          [position, show_delete_confirm]() mutable {
+            show_delete_confirm.set(position.get().selected.has_value() && !show_delete_confirm.get());
+          })
+      .on({Key::ch('I'), Key::ch('i')}, [show_help]() mutable { show_help.set(!show_help.get()); });
+}
+
+// The rows of H and L, which have no key of their own (Enter is the list's).
+const KeyShortcutInfo kHistoryMoveRows{{"取消选择", "H / ◄"}, {"确认选择", "L / ► / Enter"}};
+
+KeyShortcutInfo history_help(const KeyShortcutInfo& page_keys, bool dialog_open) {
+  if (dialog_open) return confirm_modal_shortcuts(kDeleteHelp);
+  return list_movement_shortcuts().then(kHistoryMoveRows).then(page_keys);
+}
+
+}  // namespace
+
 KeyShortcutInfo history_page_shortcuts(bool dialog_open) {
-  if (dialog_open)
-    return {{"确认删除", "Y"}, {"取消删除", "N"}, {"切换确定/取消", "◄ / ►"}, {"确认选中", "Enter"}};
-  return {{"选择下一个", "J / ▼"},
-          {"选择上一个", "K / ▲"},
-          {"取消选择", "H / ◄"},
-          {"确认选择", "L / ► / Enter"},
-          {"删除选中的历史记录", "D"}};
+  return history_help(history_page_keys({}, {}, {}).shortcuts(), dialog_open);
 }
 
 namespace {
@@ -88,13 +108,7 @@ ui::Element SelectHistory(ui::Hooks& hooks) {
     loaded = true;
     load_error.set_silent(init_history_page(history));
   }
-  use_keys(hooks, true,
-           KeyTable()
-               .on({Key::ch('D'), Key::ch('d')},
-                   [position, show_delete_confirm]() mutable {
-                     show_delete_confirm.set(position.get().selected.has_value() && !show_delete_confirm.get());
-                   })
-               .on({Key::ch('I'), Key::ch('i')}, [show_help]() mutable { show_help.set(!show_help.get()); }));
+  const KeyShortcutInfo page_keys = use_keys(hooks, true, history_page_keys(position, show_delete_confirm, show_help));
 
   std::optional<std::vector<HistoryEntry>> entries = history.read([](const std::optional<History>& current) {
     return current ? std::optional(current->histories) : std::nullopt;
@@ -123,8 +137,9 @@ ui::Element SelectHistory(ui::Hooks& hooks) {
            .on_confirm = [position, history, show_delete_confirm] {
              delete_selected_history(position, history, show_delete_confirm);
            },
-           .on_cancel = [show_delete_confirm]() mutable { show_delete_confirm.set(false); }}),
-      ui::component<ShortcutInfo>({.key_shortcut_info = history_page_shortcuts(dialog_open), .open = help_open}),
+           .on_cancel = [show_delete_confirm]() mutable { show_delete_confirm.set(false); },
+           .help = kDeleteHelp}),
+      ui::component<ShortcutInfo>({.key_shortcut_info = history_help(page_keys, dialog_open), .open = help_open}),
       ui::component<WarningModal>(
           {.message = debug_optional_error(error), .is_error = true, .open = error.has_value()})));
 }

@@ -10,9 +10,10 @@
 
 #include <optional>
 
-#include "error/app_error.h"
-#include "app/states/app_states.h"
+#include "app_base/states/app_states.h"
+#include "cache/history.h"
 #include "components/list_view/list_view_state.h"
+#include "error/app_error.h"
 #include "hooks/key_shortcut_info.h"
 #include "platform/ui/ui.h"
 

@@ -61,8 +61,6 @@ ui::Element SelectColor(ui::Hooks& hooks, SelectColorProps props) {
       rt::spawn(forward_picked_colors(std::move(receiver), std::move(props.on_select)));
     }
   }
-  const IsEditing* editing = hooks.use_optional_context<IsEditing>();
-  const bool typing = editing && editing->flag.get();
 
   const auto& palette = picker_palette();
   const auto found = std::find(palette.begin(), palette.end(), props.color);
@@ -89,7 +87,7 @@ ui::Element SelectColor(ui::Hooks& hooks, SelectColorProps props) {
        .empty_message = "暂无数据",
        .on_select = [sender](Color color) { send_picked_color(sender, color); },
        .highlight_symbol = "➤ ",
-       .is_editing = props.open && !typing});
+       .is_editing = props.open});
   return ui::modal({.open = props.open,
                     .width = ui::percent(60),
                     .height = ui::percent(70),

@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/dialogs/shortcut_info.h"
+#include "app_base/dialogs/shortcut_info.h"
 #include "components/confirm_modal/confirm_modal.h"
 #include "components/list_select/list_select.h"
 #include "hooks/use_keys.h"
@@ -50,10 +50,23 @@ ItemBuilder theme_color_row(ThemeConfig theme) {
   };
 }
 
-const KeyShortcutInfo& theme_page_shortcuts() {
-  static const KeyShortcutInfo pairs{
-      {"选择下一个", "J / ▼"}, {"选择上一个", "K / ▲"}, {"确认选择", "Enter"}, {"重置主题", "D"}};
-  return pairs;
+// The page's own keys while the colour picker is closed: d asks to reset the theme, i shows the
+// key help; Esc closes the picker.
+KeyTable theme_page_keys(ui::State<std::optional<ThemeColorKind>> editing_color_kind, ui::State<bool> show_reset_confirm,
+                         ui::State<bool> show_help) {
+  auto picker_closed = [editing_color_kind] { return !editing_color_kind.get().has_value(); };
+  return KeyTable()
+      .on({Key::named(Kind::Esc)},
+          [picker_closed, editing_color_kind]() mutable {
+            if (!picker_closed()) editing_color_kind.set(std::nullopt);
+          })
+      .on({Key::ch('D'), Key::ch('d')}, "重置主题", "D",
+          [picker_closed, show_reset_confirm]() mutable {
+            if (picker_closed()) show_reset_confirm.set(!show_reset_confirm.get());
+          })
+      .on({Key::ch('I'), Key::ch('i')}, [picker_closed, show_help]() mutable {
+        if (picker_closed()) show_help.set(!show_help.get());
+      });
 }
 
 }  // namespace
@@ -82,28 +95,16 @@ Color ThemeColors::*theme_color_field(ThemeColorKind kind) {
   return &ThemeColors::textColor;
 }
 
+KeyShortcutInfo theme_setting_shortcuts() { return list_select_shortcuts().then(theme_page_keys({}, {}, {}).shortcuts()); }
+
 ui::Element ThemeSetting(ui::Hooks& hooks) {
   ui::State<bool> show_help = hooks.use_state(false);
   ui::State<std::optional<ThemeColorKind>> editing_color_kind = hooks.use_state(std::optional<ThemeColorKind>{});
   ui::State<bool> show_reset_confirm = hooks.use_state(false);
   ThemeState theme_state = hooks.use_context<ThemeState>();
-  const IsEditing* editing = hooks.use_optional_context<IsEditing>();
-  ui::State<bool> is_editing = editing ? editing->flag : ui::State<bool>::detached(false);
 
-  auto picker_closed = [editing_color_kind] { return !editing_color_kind.get().has_value(); };
-  use_keys(hooks, [is_editing] { return !is_editing.get(); },
-           KeyTable()
-               .on({Key::named(Kind::Esc)},
-                   [picker_closed, editing_color_kind]() mutable {
-                     if (!picker_closed()) editing_color_kind.set(std::nullopt);
-                   })
-               .on({Key::ch('D'), Key::ch('d')},
-                   [picker_closed, show_reset_confirm]() mutable {
-                     if (picker_closed()) show_reset_confirm.set(!show_reset_confirm.get());
-                   })
-               .on({Key::ch('I'), Key::ch('i')}, [picker_closed, show_help]() mutable {
-                 if (picker_closed()) show_help.set(!show_help.get());
-               }));
+  const KeyShortcutInfo page_keys =
+      use_keys(hooks, true, theme_page_keys(editing_color_kind, show_reset_confirm, show_help));
 
   const ThemeConfig theme = theme_state.get();
   const std::optional<ThemeColorKind> slot = editing_color_kind.get();
@@ -129,7 +130,7 @@ ui::Element ThemeSetting(ui::Hooks& hooks) {
                                              },
                                          .color = theme.colors.*theme_color_field(*slot),
                                          .open = true})
-           : ui::component<ShortcutInfo>({.key_shortcut_info = theme_page_shortcuts(), .open = help_open});
+           : ui::component<ShortcutInfo>({.key_shortcut_info = list_select_shortcuts().then(page_keys), .open = help_open});
   ui::Element confirm = ui::component<ConfirmModal>(
       {.title = "重置主题",
        .content = "是否确定要重置主题？",

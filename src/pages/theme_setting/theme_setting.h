@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "theme/theme_config.h"
+#include "hooks/key_shortcut_info.h"
 #include "platform/ui/ui.h"
 
 namespace scrivly {
@@ -22,6 +23,9 @@ inline constexpr std::array<ThemeColorKind, 6> kThemeColorKinds{ThemeColorKind::
 const char* theme_color_name(ThemeColorKind kind);
 // The field of ThemeColors that the slot names.
 Color ThemeColors::*theme_color_field(ThemeColorKind kind);
+
+// The help rows: the list's keys, then the page's.
+KeyShortcutInfo theme_setting_shortcuts();
 
 ui::Element ThemeSetting(ui::Hooks& hooks);
 

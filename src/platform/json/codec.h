@@ -17,17 +17,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/json/codec_decl.h"
 #include "platform/json/describe.h"
 #include "platform/json/reader.h"
 #include "platform/json/tree_reader.h"
 #include "platform/json/writer.h"
 
 namespace scrivly::json {
-
-template <class T>
-Status read_into(Reader& in, T& out);
-template <class T>
-Status write(Writer& out, const T& value);
 
 template <class T>
 Result<T> read(Reader& in) {

@@ -1,6 +1,8 @@
 #pragma once
 // Blocking work (file I/O, decompression, model loading) on the runtime's blocking pool.
-//   std::string text = co_await rt::spawn_blocking([path] { return read_file(path); });
+//   auto work = [path] { return read_file(path); };
+//   std::string text = co_await rt::spawn_blocking(std::move(work));
+// (The work is a named local: g++ 12 destroys a closure made inside a co_await operand twice.)
 // An exception thrown by the work is rethrown in the awaiting coroutine. Cancelling the
 // awaiting coroutine does not stop the work: it runs to its end and its result is dropped.
 

@@ -27,17 +27,7 @@
 // whose body registers its own handler and renders [SearchInput, Dialog], the page's handler
 // runs first, then the input's, then the dialog's.
 //
-// Futures (use_future, use_async_effect) run as coroutines on the tree's executor (the
-// application task): they interleave with rendering only at their suspension points, and their
-// completion marks the tree changed. Removing the component cancels them (the coroutine stops at
-// its next suspension point with asio's operation_aborted); state written after that is
-// ignored.
-//
-// Failures are not swallowed: an exception other than that cancellation escaping a future's body
-// (one that was not cancelled) is kept by the tree, and the next Tree::update throws
-// std::runtime_error("a future of <component> failed: <message>"). In the full-screen run that
-// ends the run through its fatal-error path with that message; a headless test sees the throw.
-// A body whose errors are expected catches them and writes them to state as values.
+// Futures (use_future, use_async_effect) are in async_hooks.h.
 //
 // Errors in the use of hooks (a changed call order, a missing context) throw std::logic_error
 // naming the component.
@@ -52,7 +42,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/runtime/runtime.h"
 #include "platform/term/event.h"
 #include "platform/ui/component.h"
 #include "platform/ui/exit_handle.h"
@@ -64,6 +53,8 @@
 namespace scrivly::ui {
 
 namespace detail {
+
+struct AsyncHookAccess;
 
 struct HookSlot {
   virtual ~HookSlot() = default;
@@ -105,20 +96,6 @@ struct DrawSlot final : HookSlot {
 
 struct UnmountSlot final : HookSlot {
   MoveFunction<void()> handler;
-};
-
-// A running coroutine owned by a component; destroying the slot cancels it.
-class FutureSlot final : public HookSlot {
- public:
-  ~FutureSlot() override { cancel(); }
-  // `owner` names the component in the report of a failure.
-  void start(TreeCore& core, std::string_view owner, MoveFunction<rt::Awaitable<void>()> make);
-  void cancel();
-  std::optional<std::uint64_t> hash;  // async effects: the hash of the running future's deps
-
- private:
-  struct Running;
-  std::shared_ptr<Running> running_;
 };
 
 struct HookStore {
@@ -206,29 +183,6 @@ class Hooks {
     return static_cast<const T*>(core_.find_context(typeid(T)));
   }
 
-  // A coroutine started once, at the first render: make() -> rt::Awaitable<void>. It is kept
-  // (and its completion marks the tree changed) until the component is removed.
-  template <class F>
-  void use_future(F&& make) {
-    auto& slot = next<detail::FutureSlot>([] { return std::make_unique<detail::FutureSlot>(); });
-    if (!slot.hash) {
-      slot.hash = 0;
-      slot.start(core_, name_, MoveFunction<rt::Awaitable<void>()>(std::forward<F>(make)));
-    }
-  }
-
-  // A coroutine keyed by a 64-bit hash of its dependencies (see hash_of): started at the first
-  // render, and again whenever the hash differs from the running one's; the previous coroutine
-  // is cancelled and dropped first.
-  template <class F>
-  void use_async_effect(std::uint64_t deps_hash, F&& make) {
-    auto& slot = next<detail::FutureSlot>([] { return std::make_unique<detail::FutureSlot>(); });
-    if (slot.hash == deps_hash) return;
-    slot.cancel();
-    slot.hash = deps_hash;
-    slot.start(core_, name_, MoveFunction<rt::Awaitable<void>()>(std::forward<F>(make)));
-  }
-
   // The terminal-event handler of this render (every event except Ctrl+C; see dispatch order).
   void use_events(MoveFunction<void(const term::Event&)> handler);
 
@@ -250,6 +204,20 @@ class Hooks {
     return use_router().state<T>();
   }
 
+  // A value of type T shared by the hook calls of this one render of the component, made fresh
+  // at every render: for hooks that check their calls against each other.
+  template <class T>
+  T& render_local() {
+    for (auto& [type, value] : render_locals_)
+      if (type == typeid(T)) return *static_cast<T*>(value.get());
+    auto value = std::make_shared<T>();
+    T& ref = *value;
+    render_locals_.emplace_back(typeid(T), std::move(value));
+    return ref;
+  }
+  // The component's name, for the messages of errors in its use of hooks.
+  std::string_view component_name() const { return name_; }
+
   // The terminal's size, updated on resize.
   Size use_terminal_size() const { return core_.terminal_size; }
   // Shows the terminal cursor at (x, y) (screen cells) in this frame; hidden when no component
@@ -260,6 +228,7 @@ class Hooks {
 
  private:
   friend class HookRunner;
+  friend struct detail::AsyncHookAccess;
   template <class T>
   struct StateSlot final : detail::StateSlotBase {
     State<T> handle;
@@ -291,6 +260,7 @@ class Hooks {
   detail::HookStore& store_;
   std::string_view name_;
   std::size_t index_ = 0;
+  std::vector<std::pair<std::type_index, std::shared_ptr<void>>> render_locals_;
 };
 
 namespace detail {

@@ -6,12 +6,13 @@
 #include <variant>
 
 #include "platform/ui/tree_core.h"
+#include "platform/ui/tree_executor.h"
 
 namespace scrivly::ui {
 
 Tree::Tree(MoveFunction<Element()> make_root, asio::any_io_executor executor)
     : core_(std::make_unique<detail::TreeCore>()), make_root_(std::move(make_root)) {
-  core_->executor = std::move(executor);
+  core_->executor = std::make_shared<detail::TreeExecutor>(detail::TreeExecutor{std::move(executor)});
   core_->exit->signal = core_->signal;
 }
 
@@ -71,7 +72,7 @@ std::optional<CursorPosition> Tree::cursor() const { return core_->cursor; }
 void Tree::set_terminal_size(Size size) { core_->terminal_size = size; }
 Size Tree::terminal_size() const { return core_->terminal_size; }
 
-asio::any_io_executor Tree::executor() const { return core_->executor; }
+asio::any_io_executor Tree::executor() const { return core_->executor->executor; }
 
 std::shared_ptr<const std::atomic<std::size_t>> Tree::running_futures() const { return core_->running_futures; }
 

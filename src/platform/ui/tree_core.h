@@ -1,8 +1,6 @@
 #pragma once
 // Internals shared by the tree, its nodes and the hooks. Not for components.
 
-#include <asio/any_io_executor.hpp>
-
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -19,6 +17,8 @@
 #include "platform/ui/exit_handle.h"
 
 namespace scrivly::ui::detail {
+
+struct TreeExecutor;  // tree_executor.h
 
 struct ContextFrame {
   std::type_index type;
@@ -53,7 +53,7 @@ struct TreeCore {
   std::shared_ptr<ChangeSignal> signal = std::make_shared<ChangeSignal>();
   std::shared_ptr<ExitFlag> exit = std::make_shared<ExitFlag>();
   std::shared_ptr<std::atomic<std::size_t>> running_futures = std::make_shared<std::atomic<std::size_t>>(0);
-  asio::any_io_executor executor;
+  std::shared_ptr<TreeExecutor> executor;
   Size terminal_size;
   std::optional<CursorPosition> cursor;
   std::vector<ContextFrame> contexts;  // providers around the node being updated

@@ -1,7 +1,7 @@
 #pragma once
 // The component framework in one include: elements, hooks, state, router and the built-in
 // components. See hooks.h for writing function components and the event dispatch order,
-// component.h for struct components, tree.h for the render loop's interface and headless.h for
+// component.h for struct components, tree.h for the render loop's interface, async_hooks.h for futures and headless.h for
 // tests.
 
 #include "platform/ui/border.h"
@@ -17,7 +17,6 @@
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/state.h"
 #include "platform/ui/text_element.h"
-#include "platform/ui/tree.h"
 #include "platform/ui/tree_select.h"
 #include "platform/ui/view.h"
 #include "platform/ui/widget_element.h"

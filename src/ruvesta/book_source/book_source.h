@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/json/codec_decl.h"
 #include "platform/json/describe.h"
 #include "ruvesta/book_source/http_config.h"
 #include "ruvesta/book_source/rule/rule_book_info.h"
@@ -57,3 +58,9 @@ constexpr auto json_description(json::Type<BookSource>) {
 }
 
 }  // namespace scrivly::ruvesta
+
+// Compiled once, in book_source_json.cpp.
+namespace scrivly::json {
+extern template Status read_into(Reader&, ruvesta::BookSource&);
+extern template Status write(Writer&, const ruvesta::BookSource&);
+}  // namespace scrivly::json

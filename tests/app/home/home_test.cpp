@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/ui/headless.h"
+#include "app/shell/routes.h"
 #include "support/app_shell_harness.h"
 #include "support/screen.h"
 
@@ -20,7 +21,7 @@ constexpr std::uint16_t kMenuColumn = 36;
 
 class HomeTest : public ::testing::Test {
  protected:
-  HomeTest() : term_([this] { return ui::component<TestShell>({.probe = &probe_, .history = &empty_}); }, 80, 24) {}
+  HomeTest() : term_([this] { return ui::component<TestShell>({.probe = &probe_, .pages = app_routes().children, .history = &empty_}); }, 80, 24) {}
 
   // The index of the highlighted menu entry, read from the colours on screen.
   int highlighted() const {

@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/navigation/book_detail_state.h"
+#include "app_base/navigation/book_detail_state.h"
 #include "platform/ui/headless.h"
+#include "app/shell/routes.h"
 #include "support/app_shell_harness.h"
 
 namespace scrivly {
@@ -56,7 +57,7 @@ TEST(AppLayout, OpensTheFirstPageOfTheSubcommand) {
     SCOPED_TRACE(c.name);
     ShellProbe probe;
     ui::HeadlessTerminal term(
-        [&] { return ui::component<TestShell>({.probe = &probe, .command = c.command, .history = c.history}); }, 60, 20);
+        [&] { return ui::component<TestShell>({.probe = &probe, .pages = app_routes().children, .command = c.command, .history = c.history}); }, 60, 20);
     EXPECT_EQ(probe.router.current_path(), c.path);
     EXPECT_EQ(text_state(probe.router), c.text);
     EXPECT_EQ(probe.router.history().entries().size(), c.entries);
@@ -66,7 +67,7 @@ TEST(AppLayout, OpensTheFirstPageOfTheSubcommand) {
 TEST(AppLayout, QuickStartOfANetworkNovelCarriesItsKey) {
   ShellProbe probe;
   ui::HeadlessTerminal term(
-      [&] { return ui::component<TestShell>({.probe = &probe, .command = commands::Quick{}, .history = &kNewestNetwork}); },
+      [&] { return ui::component<TestShell>({.probe = &probe, .pages = app_routes().children, .command = commands::Quick{}, .history = &kNewestNetwork}); },
       60, 20);
   auto state = probe.router.state<BookDetailState>();
   ASSERT_TRUE(state);
@@ -75,7 +76,7 @@ TEST(AppLayout, QuickStartOfANetworkNovelCarriesItsKey) {
 
 TEST(AppLayout, PlainPushesCarryTheSubcommandOn) {
   ShellProbe probe;
-  ui::HeadlessTerminal term([&] { return ui::component<TestShell>({.probe = &probe, .command = commands::Local{}}); }, 60, 20);
+  ui::HeadlessTerminal term([&] { return ui::component<TestShell>({.probe = &probe, .pages = app_routes().children, .command = commands::Local{}}); }, 60, 20);
   auto carried = probe.router.state<std::optional<Commands>>();
   ASSERT_TRUE(carried);
   EXPECT_EQ(*carried, std::optional<Commands>(commands::Local{}));
@@ -84,7 +85,7 @@ TEST(AppLayout, PlainPushesCarryTheSubcommandOn) {
 TEST(AppLayout, ReturningToAnEntryThatCarriesTheSubcommandDispatchesAgain) {
   ShellProbe probe;
   ui::HeadlessTerminal term(
-      [&] { return ui::component<TestShell>({.probe = &probe, .command = commands::Quick{}, .history = &kNewestLocal}); },
+      [&] { return ui::component<TestShell>({.probe = &probe, .pages = app_routes().children, .command = commands::Quick{}, .history = &kNewestLocal}); },
       60, 20);
   ASSERT_EQ(probe.router.current_path(), "/local-novel");
   term.press_char('b');
@@ -96,7 +97,7 @@ TEST(AppLayout, ReturningToAnEntryThatCarriesTheSubcommandDispatchesAgain) {
 
 TEST(AppLayout, NetworkStartPushesTheBookSourcesAgainAfterAPageWithItsOwnState) {
   ShellProbe probe;
-  ui::HeadlessTerminal term([&] { return ui::component<TestShell>({.probe = &probe, .command = commands::Network{}}); }, 60, 20);
+  ui::HeadlessTerminal term([&] { return ui::component<TestShell>({.probe = &probe, .pages = app_routes().children, .command = commands::Network{}}); }, 60, 20);
   probe.router.push_with_state(std::string(paths::kSelectBooks), std::string("a source"));
   term.settle();
   term.press_char('b');
@@ -113,7 +114,7 @@ term::Event key_event(char32_t c, term::KeyModifiers modifiers = {}, term::KeyEv
 
 TEST(AppLayout, GlobalKeysMoveThroughTheHistoryAndQuit) {
   ShellProbe probe;
-  ui::HeadlessTerminal term([&] { return ui::component<TestShell>({.probe = &probe}); }, 60, 20);
+  ui::HeadlessTerminal term([&] { return ui::component<TestShell>({.probe = &probe, .pages = app_routes().children}); }, 60, 20);
   probe.router.push(paths::kThemeSetting);
   term.settle();
   term.press_char('b');
@@ -132,7 +133,7 @@ TEST(AppLayout, GlobalKeysMoveThroughTheHistoryAndQuit) {
 
 TEST(AppLayout, GlobalKeysIgnoreRepeatsReleasesAndOtherKeys) {
   ShellProbe probe;
-  ui::HeadlessTerminal term([&] { return ui::component<TestShell>({.probe = &probe}); }, 60, 20);
+  ui::HeadlessTerminal term([&] { return ui::component<TestShell>({.probe = &probe, .pages = app_routes().children}); }, 60, 20);
   probe.router.push(paths::kThemeSetting);
   term.settle();
   term.send(key_event('b', {}, term::KeyEventKind::Release));
@@ -146,7 +147,7 @@ TEST(AppLayout, GlobalKeysIgnoreRepeatsReleasesAndOtherKeys) {
 
 TEST(AppLayout, GlobalKeysAreIgnoredWhileATextInputIsTypedInto) {
   ShellProbe probe;
-  ui::HeadlessTerminal term([&] { return ui::component<TestShell>({.probe = &probe}); }, 60, 20);
+  ui::HeadlessTerminal term([&] { return ui::component<TestShell>({.probe = &probe, .pages = app_routes().children}); }, 60, 20);
   probe.router.push(paths::kThemeSetting);
   term.settle();
   probe.editing.set(true);
@@ -162,7 +163,7 @@ TEST(AppLayout, GlobalKeysAreIgnoredWhileATextInputIsTypedInto) {
 
 TEST(AppLayout, CtrlCReachesNoComponent) {
   ShellProbe probe;
-  ui::HeadlessTerminal term([&] { return ui::component<TestShell>({.probe = &probe}); }, 60, 20);
+  ui::HeadlessTerminal term([&] { return ui::component<TestShell>({.probe = &probe, .pages = app_routes().children}); }, 60, 20);
   probe.router.push(paths::kThemeSetting);
   term.settle();
   term.send(key_event('c', term::KeyModifiers::CONTROL));

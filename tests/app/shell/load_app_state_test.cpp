@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "cache/book_source_cache.h"
+#include "cache/history.h"
+#include "cache/tts_config.h"
 #include "support/temp_home.h"
 #include "theme/theme_file.h"
 

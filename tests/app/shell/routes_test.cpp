@@ -32,7 +32,7 @@ std::vector<std::string> history_paths(const ui::RouterHandle& router) {
 
 TEST(Routes, TheHistoryKeepsTheTenNewestEntries) {
   ShellProbe probe;
-  ui::HeadlessTerminal term([&] { return ui::component<TestShell>({.probe = &probe}); }, 60, 20);
+  ui::HeadlessTerminal term([&] { return ui::component<TestShell>({.probe = &probe, .pages = app_routes().children}); }, 60, 20);
   for (int i = 0; i < 11; ++i) probe.router.push(i % 2 ? "/theme-setting" : "/select-history");
   term.settle();
   auto history = probe.router.history();
@@ -46,7 +46,7 @@ TEST(Routes, TheHistoryKeepsTheTenNewestEntries) {
 
 TEST(Routes, BackAtTheStartAndForwardAtTheEndChangeNothing) {
   ShellProbe probe;
-  ui::HeadlessTerminal term([&] { return ui::component<TestShell>({.probe = &probe}); }, 60, 20);
+  ui::HeadlessTerminal term([&] { return ui::component<TestShell>({.probe = &probe, .pages = app_routes().children}); }, 60, 20);
   term.press_char('b');
   EXPECT_EQ(probe.router.current_path(), "/home");
   probe.router.push("/theme-setting");
@@ -57,7 +57,7 @@ TEST(Routes, BackAtTheStartAndForwardAtTheEndChangeNothing) {
 
 TEST(Routes, APushAfterBackDropsTheForwardEntries) {
   ShellProbe probe;
-  ui::HeadlessTerminal term([&] { return ui::component<TestShell>({.probe = &probe}); }, 60, 20);
+  ui::HeadlessTerminal term([&] { return ui::component<TestShell>({.probe = &probe, .pages = app_routes().children}); }, 60, 20);
   probe.router.push("/theme-setting");
   term.settle();
   term.press_char('b');

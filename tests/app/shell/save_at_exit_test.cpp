@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <sstream>
 
+#include "cache/book_source_cache.h"
+#include "cache/history.h"
+#include "cache/tts_config.h"
 #include "support/temp_home.h"
 
 namespace scrivly {

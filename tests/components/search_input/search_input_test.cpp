@@ -28,6 +28,7 @@ struct Scene {
   bool clear_on_submit = false;
   bool clear_on_escape = false;
   std::vector<std::string> submitted;
+  std::vector<std::string> changes;
   int cleared = 0;
   ui::State<bool> editing;
 };
@@ -54,6 +55,7 @@ ui::Element Host(ui::Hooks& hooks, HostProps props) {
         s.submitted.push_back(text);
         return s.accept_submit;
       };
+    p.on_change = [&s](std::string text) { s.changes.push_back(std::move(text)); };
     p.on_clear = [&s] { ++s.cleared; };
     p.clear_on_submit = s.clear_on_submit;
     p.clear_on_escape = s.clear_on_escape;
@@ -154,6 +156,21 @@ TEST_F(SearchInputTest, SubmitAndLeave) {
     EXPECT_EQ(scene.editing.get(), c.still_typing);
     EXPECT_EQ(term.lines()[1], c.row);
   }
+}
+
+TEST_F(SearchInputTest, OnChangeFollowsEveryKeyThatChangesTheText) {
+  term_.press_char('7');  // not typing yet
+  term_.press_char('s');
+  term_.press_char('1');
+  term_.press_char('2');
+  term_.press(Code::Left());       // moves the caret only
+  term_.press(Code::Backspace());  // deletes the 1
+  term_.press(Code::Home());
+  term_.press(Code::Backspace());  // nothing before the caret
+  term_.press_char('x');           // rejected by the check, still a change
+  EXPECT_EQ(scene_.changes, (std::vector<std::string>{"1", "12", "2", "x2"}));
+  term_.press(Code::Enter());
+  EXPECT_EQ(scene_.changes.size(), 4u);
 }
 
 TEST_F(SearchInputTest, TakesOverANewValueOnly) {

@@ -6,8 +6,10 @@
 #include <optional>
 #include <string>
 
-#include "app/navigation/navigation.h"
+#include "app_base/navigation/navigation.h"
 #include "platform/ui/headless.h"
+#include "app_base/navigation/paths.h"
+#include "pages/read_novel/local_read_novel.h"
 #include "support/app_shell_harness.h"
 #include "support/temp_home.h"
 
@@ -36,7 +38,8 @@ class SelectFileTest : public ::testing::Test {
   // The page on `folder`, once `shown` is on the screen.
   void open(const std::string& folder, const std::string& shown = "甲.txt") {
     History history;
-    term_.emplace([this, history = std::move(history)] { return ui::component<TestShell>({.probe = &probe_, .history = &history}); },
+    term_.emplace([this, history = std::move(history)] { return ui::component<TestShell>({.probe = &probe_,
+        .pages = ui::routes(testing::page_route<SelectFile>(paths::kSelectFile), testing::page_route<ReadLocalNovel>(paths::kLocalNovel)), .history = &history}); },
                   80, 24);
     navigate_with_path(probe_.router, "/select-file", folder);
     ASSERT_TRUE(term_->run_until([this, shown] { return term_->text().find(shown) != std::string::npos; }))
@@ -131,6 +134,13 @@ TEST_F(SelectFileTest, EnterOnANovelOpensTheReadingPage) {
   term_->press(term::KeyCode::Named(term::KeyCode::Kind::Enter));
   ASSERT_TRUE(term_->run_until([this] { return screen().find("第1章 开始") != std::string::npos; })) << screen();
   EXPECT_NE(screen().find("目录"), std::string::npos);
+}
+
+// The help rows: the tree's keys, the file row that shares Enter, then the path input's.
+TEST(SelectFileHelp, TheTreesRowsThenTheInputsInOrder) {
+  const KeyShortcutInfo expected{{"展开文件夹", "L / ► / Enter"}, {"折叠文件夹", "H / ◄"},  {"选择下一个", "J / ▼"},
+                                 {"选择上一个", "K / ▲"},         {"选择小说文件", "Enter"}, {"开始输入路径", "S"}};
+  EXPECT_EQ(select_file_shortcuts(), expected);
 }
 
 }  // namespace

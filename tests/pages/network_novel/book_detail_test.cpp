@@ -5,10 +5,10 @@
 #include <optional>
 #include <string>
 
-#include "app/shell/routes.h"
 #include "platform/ui/headless.h"
 #include "ruvesta/support/book_site.h"
 #include "ruvesta/support/book_site_sources.h"
+#include "network_pages.h"
 #include "support/app_shell_harness.h"
 #include "support/temp_home.h"
 
@@ -46,7 +46,8 @@ TEST(BookDetailLines, NineLinesWithEmptyValuesBeforeTheDetailsArrive) {
 class BookDetailTest : public ::testing::Test {
  protected:
   void open(BookDetailState state, std::uint16_t width = 80, std::uint16_t height = 30) {
-    term_.emplace([this] { return ui::component<TestShell>({.probe = &probe_}); }, width, height);
+    term_.emplace([this] { return ui::component<TestShell>({.probe = &probe_,
+        .pages = testing::network_pages()}); }, width, height);
     term_->settle();
     probe_.router.push_with_state("/book-detail", std::move(state));
     term_->settle();

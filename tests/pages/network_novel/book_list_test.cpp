@@ -2,14 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <string_view>
 
-#include "app/navigation/book_detail_state.h"
-#include "app/shell/routes.h"
+#include "app_base/navigation/book_detail_state.h"
+#include "network_pages.h"
 #include "pages/network_novel/find_book.h"
 #include "platform/ui/headless.h"
+#include "ruvesta/parser/book_source_parser.h"
 #include "ruvesta/support/book_site.h"
 #include "ruvesta/support/book_site_sources.h"
 #include "support/app_shell_harness.h"
@@ -43,7 +47,8 @@ TEST(FindBookTitles, PagingAndCounters) {
 class BookListTest : public ::testing::Test {
  protected:
   void open(ruvesta::BookSource source) {
-    term_.emplace([this] { return ui::component<TestShell>({.probe = &probe_}); }, 100, 40);
+    term_.emplace([this] { return ui::component<TestShell>({.probe = &probe_,
+        .pages = testing::network_pages()}); }, 100, 40);
     term_->settle();
     probe_.router.push_with_state("/select-books", std::move(source));
     wait_for("第 1 页");
@@ -94,6 +99,34 @@ TEST_F(BookListTest, BrowsesTheFirstCategoryAndPagesWithoutGoingBelowOne) {
   EXPECT_EQ(requests_starting("/category/"), 1u);
 }
 
+// The line of the box edge that holds `title`: as many "─" before the title as after it, give or
+// take one.
+void expect_centred_on_its_edge(const std::string& screen, const std::string& title) {
+  std::istringstream rows(screen);
+  std::string row;
+  while (std::getline(rows, row)) {
+    const std::size_t at = row.find(title);
+    if (at == std::string::npos) continue;
+    auto dashes = [](std::string_view part) {
+      std::size_t n = 0;
+      for (std::size_t i = part.find("─"); i != std::string_view::npos; i = part.find("─", i + 1)) ++n;
+      return n;
+    };
+    const std::string_view line(row);
+    const std::size_t before = dashes(line.substr(0, at)), after = dashes(line.substr(at + title.size()));
+    EXPECT_LE(std::max(before, after) - std::min(before, after), 1u) << title << " in\n" << row;
+    EXPECT_GT(before, 10u) << title << " in\n" << row;
+    return;
+  }
+  ADD_FAILURE() << title << " not on the screen:\n" << screen;
+}
+
+TEST_F(BookListTest, TheListsTopAndBottomTitlesAreCentred) {
+  open(ruvesta::testing::html_source(site_.base_url()));
+  expect_centred_on_its_edge(term_->text(), "选择书籍 (玄幻)");
+  expect_centred_on_its_edge(term_->text(), "第 1 页, 1/1");
+}
+
 TEST_F(BookListTest, TheCategoryPopupPicksAnotherCategoryFromPageOne) {
   open(ruvesta::testing::html_source(site_.base_url()));
   keys("ll");
@@ -142,7 +175,8 @@ TEST_F(BookListTest, EnterOpensTheDetailPageWithTheBookAndAParserCopy) {
 TEST_F(BookListTest, ASourceWithoutBrowseRuleShowsTheDebugError) {
   nlohmann::json source = ruvesta::testing::html_source_json(site_.base_url());
   source.erase("ruleExplore");
-  term_.emplace([this] { return ui::component<TestShell>({.probe = &probe_}); }, 140, 40);
+  term_.emplace([this] { return ui::component<TestShell>({.probe = &probe_,
+      .pages = testing::network_pages()}); }, 140, 40);
   term_->settle();
   probe_.router.push_with_state("/select-books", ruvesta::testing::to_source(source));
   wait_for("Some(Ruvesta(OtherError(\"explore rule is none\")))");
@@ -153,7 +187,8 @@ TEST_F(BookListTest, ASourceWithoutBrowseRuleShowsTheDebugError) {
 TEST_F(BookListTest, ASourceWithoutCategoriesMakesNoRequestAndStillSearches) {
   nlohmann::json source = ruvesta::testing::html_source_json(site_.base_url());
   source.erase("exploreUrl");
-  term_.emplace([this] { return ui::component<TestShell>({.probe = &probe_}); }, 100, 40);
+  term_.emplace([this] { return ui::component<TestShell>({.probe = &probe_,
+      .pages = testing::network_pages()}); }, 100, 40);
   term_->settle();
   probe_.router.push_with_state("/select-books", ruvesta::testing::to_source(source));
   term_->run_for(std::chrono::milliseconds(100));
@@ -166,6 +201,13 @@ TEST_F(BookListTest, ASourceWithoutCategoriesMakesNoRequestAndStillSearches) {
   term_->type("x");
   press(Code::Named(Code::Kind::Enter));
   wait_for("x 1");
+}
+
+// The help rows: the page's Tab, then the book list's keys, its page turns and its search.
+TEST(SelectBooksHelp, ThePagesAndTheBookListsRowsInOrder) {
+  const KeyShortcutInfo expected{{"切换分类弹窗", "Tab"}, {"上下移动", "J / K / ↑ / ↓"}, {"选择/进入", "Enter"},
+                                 {"上一页", "H / ←"},     {"下一页", "L / →"},           {"搜索书籍", "S"}};
+  EXPECT_EQ(select_books_shortcuts(), expected);
 }
 
 }  // namespace

@@ -6,10 +6,10 @@
 #include <optional>
 #include <string>
 
-#include "app/shell/routes.h"
 #include "pages/network_novel/import_book_source.h"
 #include "platform/ui/headless.h"
 #include "ruvesta/support/book_site_sources.h"
+#include "network_pages.h"
 #include "support/app_shell_harness.h"
 #include "support/temp_home.h"
 
@@ -29,7 +29,8 @@ ruvesta::BookSource source_named(const std::string& name, const std::string& url
 class BookSourceManagerTest : public ::testing::Test {
  protected:
   void open(std::optional<std::vector<ruvesta::BookSource>> saved) {
-    term_.emplace([this] { return ui::component<TestShell>({.probe = &probe_}); }, 100, 30);
+    term_.emplace([this] { return ui::component<TestShell>({.probe = &probe_,
+        .pages = testing::network_pages()}); }, 100, 30);
     term_->settle();
     if (saved) {
       BookSourceCache cache;
@@ -71,6 +72,18 @@ class BookSourceManagerTest : public ::testing::Test {
   ShellProbe probe_;
   std::optional<ui::HeadlessTerminal> term_;
 };
+
+// The help rows of each mode, in the help panel's order.
+TEST(BookSourceManagerHelp, EachModeListsItsRowsInOrder) {
+  const KeyShortcutInfo select{{"切换导入书源模式", "Tab"}, {"删除书源", "D"}, {"上下移动", "J / K / ↑ / ↓"}, {"选择书源", "Enter"}};
+  const KeyShortcutInfo import{{"切换仅选择模式", "Tab"},
+                               {"输入书源地址", "S"},
+                               {"选择/取消条目", "空格"},
+                               {"确认导入/选择", "Enter"},
+                               {"上下移动", "J / K / ↑ / ↓"}};
+  EXPECT_EQ(book_source_manager_shortcuts(true), select);
+  EXPECT_EQ(book_source_manager_shortcuts(false), import);
+}
 
 TEST_F(BookSourceManagerTest, OpensInImportModeWithoutSavedSourcesAndInSelectModeWithThem) {
   struct Case {

@@ -1,4 +1,5 @@
 #include "pages/read_novel/local_read_novel.h"
+#include "pages/read_novel/read_novel.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +7,10 @@
 #include <optional>
 #include <string>
 
-#include "app/navigation/navigation.h"
+#include "app_base/navigation/navigation.h"
 #include "cache/local_novel_cache.h"
 #include "platform/ui/headless.h"
+#include "app_base/navigation/paths.h"
 #include "support/app_shell_harness.h"
 #include "support/temp_home.h"
 
@@ -38,7 +40,8 @@ class ReadNovelTest : public ::testing::Test {
   // which the page shows once the novel is built.
   void open(const std::string& shown = "─第1章 长─") {
     History history;
-    term_.emplace([this, history = std::move(history)] { return ui::component<TestShell>({.probe = &probe_, .history = &history}); },
+    term_.emplace([this, history = std::move(history)] { return ui::component<TestShell>({.probe = &probe_,
+        .pages = ui::routes(testing::page_route<ReadLocalNovel>(paths::kLocalNovel)), .history = &history}); },
                   60, 12);
     navigate_with_path(probe_.router, "/local-novel", novel_.string());
     ASSERT_TRUE(term_->run_until([this, shown] { return screen().find(shown) != std::string::npos; })) << screen();
@@ -99,6 +102,30 @@ TEST_F(ReadNovelTest, TheHelpFollowsTheModeAndTIsIgnoredWhileItIsShown) {
   press(Kind::Tab);
   press('i');
   EXPECT_NE(screen().find("打开TTS设置模式"), std::string::npos) << screen();
+}
+
+// The help rows of each mode, in the help panel's order.
+TEST(ReadNovelHelp, EachModeListsItsRowsInOrder) {
+  struct Case {
+    const char* mode;
+    KeyShortcutInfo shown;
+    KeyShortcutInfo expected;
+  };
+  const Case cases[] = {
+      {"chapters", chapter_mode_shortcuts(),
+       {{"切换阅读模式", "Tab"}, {"选择上一章", "↑ / K"}, {"选择下一章", "↓ / J"}, {"确认选择章节", "Enter"},
+        {"搜索章节", "S"}}},
+      {"reading", reading_mode_shortcuts(false),
+       {{"切换章节选择模式", "Tab"}, {"打开TTS设置模式", "T"}, {"播放/暂停", "P"}, {"增大音量", "+"},
+        {"减小音量", "-"}, {"向上滚动", "↑ / K"}, {"向下滚动", "↓ / J"}, {"上一章", "← / H"},
+        {"下一章", "→ / L"}, {"上一页", "PageUp"}, {"下一页", "PageDown"}, {"跳到开头", "Home"},
+        {"跳到结尾", "End"}}},
+      {"read-aloud settings", reading_mode_shortcuts(true),
+       {{"切换章节选择模式", "Tab"}, {"关闭TTS设置模式", "T"}, {"上一项", "↑ / K"}, {"下一项", "↓ / J"},
+        {"确认/开始下载", "Enter"}, {"取消下载", "Esc"}, {"减小速度/音量", "← / H"}, {"增大速度/音量", "→ / L"},
+        {"切换自动播放", "← / →"}}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.shown, c.expected) << c.mode;
 }
 
 TEST_F(ReadNovelTest, ScrollingReachesTheLastLineAndMovesOnAtTheEnd) {
@@ -292,7 +319,11 @@ TEST(ReadNovelLargeChapter, FirstPageAndKeysWhileTheRestIsLaidOut) {
   }
   ShellProbe probe;
   History history;
-  ui::HeadlessTerminal term([&] { return ui::component<TestShell>({.probe = &probe, .history = &history}); }, 60, 12);
+  ui::HeadlessTerminal term([&] {
+    return ui::component<TestShell>({.probe = &probe,
+                                     .pages = ui::routes(testing::page_route<ReadLocalNovel>(paths::kLocalNovel)),
+                                     .history = &history});
+  }, 60, 12);
   navigate_with_path(probe.router, "/local-novel", file.string());
   const auto shows = [&](const std::string& text) {
     return term.run_until([&] { return term.text().find(text) != std::string::npos; }, std::chrono::seconds(20));

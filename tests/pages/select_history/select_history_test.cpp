@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "app/navigation/book_detail_state.h"
+#include "app_base/navigation/book_detail_state.h"
 #include "pages/select_history/history_row.h"
 #include "platform/term/key_decoder.h"
 #include "platform/ui/headless.h"
+#include "app_base/navigation/paths.h"
 #include "support/app_shell_harness.h"
 #include "support/file_text.h"
 #include "support/screen.h"
@@ -53,7 +54,8 @@ class SelectHistoryTest : public ::testing::Test {
       ASSERT_TRUE(save_history(*on_disk));
     }
     in_memory_ = in_memory.clone_for_display();
-    term_.emplace([this] { return ui::component<TestShell>({.probe = &probe_, .history = &in_memory_}); }, 60, 18);
+    term_.emplace([this] { return ui::component<TestShell>({.probe = &probe_,
+        .pages = ui::routes(testing::page_route<SelectHistory>(paths::kSelectHistory), testing::stub_route(paths::kLocalNovel), testing::stub_route(paths::kBookDetail)), .history = &in_memory_}); }, 60, 18);
     probe_.router.push("/select-history");
     term_->settle();
   }
@@ -80,6 +82,18 @@ class SelectHistoryTest : public ::testing::Test {
   ShellProbe probe_;
   std::optional<ui::HeadlessTerminal> term_;
 };
+
+// The help rows of the list and of the delete dialog, in the help panel's order.
+TEST(SelectHistoryHelp, TheListsAndTheDialogsRowsInOrder) {
+  const KeyShortcutInfo list{{"选择下一个", "J / ▼"},
+                             {"选择上一个", "K / ▲"},
+                             {"取消选择", "H / ◄"},
+                             {"确认选择", "L / ► / Enter"},
+                             {"删除选中的历史记录", "D"}};
+  const KeyShortcutInfo dialog{{"确认删除", "Y"}, {"取消删除", "N"}, {"切换确定/取消", "◄ / ►"}, {"确认选中", "Enter"}};
+  EXPECT_EQ(history_page_shortcuts(false), list);
+  EXPECT_EQ(history_page_shortcuts(true), dialog);
+}
 
 TEST_F(SelectHistoryTest, ListsTheEntriesInFiveLineBoxes) {
   open(&kThree, History{});
@@ -256,6 +270,28 @@ TEST_F(SelectHistoryTest, StoredControlCharactersAreNotSentToTheTerminal) {
   EXPECT_EQ(text.find('\x1b'), std::string::npos);
   EXPECT_EQ(text.find('\x07'), std::string::npos);
   EXPECT_NE(text.find("章    一"), std::string::npos);
+}
+
+TEST_F(SelectHistoryTest, ControlCharactersAreReplacedOnTheTerminalAndKeptInTheFile) {
+  const std::string title = "\x1b[31m红\xc2\x9b书";  // ESC and the C1 CSI
+  History h;
+  h.histories.push_back({"/other", LocalHistoryItem{"第一章", utc(0), 0, "别的书"}});
+  h.histories.push_back({"/x", LocalHistoryItem{"第\x1b[2J二章", utc(0), 0, title}});
+  open(&h, History{});
+  EXPECT_NE(screen().find("\xEF\xBF\xBD[31m红\xEF\xBF\xBD书"), std::string::npos) << screen();
+  EXPECT_EQ(screen().find('\x1b'), std::string::npos);
+  EXPECT_EQ(screen().find("\xc2\x9b"), std::string::npos);
+  // Deleting the other entry writes the file again: the remaining one is as it came.
+  keys({Code::Char('j'), Code::Char('d'), Code::Right(), Code::Enter()});
+  ASSERT_EQ(entries_in_file(), 1u);
+  const std::string file = testing::file_text(home_.data() / "history.json");
+  EXPECT_NE(file.find("\\u001b[31m红"), std::string::npos) << file;
+  EXPECT_EQ(file.find("\xEF\xBF\xBD"), std::string::npos) << file;
+  AppResult<History> loaded = load_history();
+  ASSERT_TRUE(loaded);
+  const auto& item = std::get<LocalHistoryItem>(loaded->histories.front().second);
+  EXPECT_EQ(item.title, title);
+  EXPECT_EQ(item.current_chapter, "第\x1b[2J二章");
 }
 
 TEST(HistoryRow, ShowsTheTimeInTheLocalZone) {

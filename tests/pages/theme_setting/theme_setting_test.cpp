@@ -6,6 +6,7 @@
 
 #include "pages/theme_setting/select_color.h"
 #include "platform/ui/headless.h"
+#include "app_base/navigation/paths.h"
 #include "support/app_shell_harness.h"
 #include "support/file_text.h"
 #include "support/screen.h"
@@ -24,7 +25,8 @@ using widgets::Style;
 
 class ThemeSettingTest : public ::testing::Test {
  protected:
-  ThemeSettingTest() : term_([this] { return ui::component<testing::TestShell>({.probe = &probe_}); }, 60, 24) {
+  ThemeSettingTest() : term_([this] { return ui::component<testing::TestShell>({.probe = &probe_,
+      .pages = ui::routes(testing::page_route<ThemeSetting>(paths::kThemeSetting))}); }, 60, 24) {
     probe_.router.push("/theme-setting");
     term_.settle();
   }
@@ -165,6 +167,11 @@ TEST_F(ThemeSettingTest, KeysReadTogetherActAsKeysSentOneAtATime) {
     }
     EXPECT_EQ(screens[true], screens[false]);
   }
+}
+
+TEST(ThemeSettingHelp, TheListsKeysThenThePagesInOrder) {
+  const KeyShortcutInfo expected{{"选择下一个", "J / ▼"}, {"选择上一个", "K / ▲"}, {"确认选择", "Enter"}, {"重置主题", "D"}};
+  EXPECT_EQ(theme_setting_shortcuts(), expected);
 }
 
 TEST(ColorInput, AcceptsWhatTheThemeFileReads) {

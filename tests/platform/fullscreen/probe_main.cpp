@@ -12,6 +12,7 @@
 
 #include "platform/fullscreen/run.h"
 #include "platform/term/stderr_lines.h"
+#include "platform/ui/async_hooks.h"
 #include "platform/ui/ui.h"
 
 namespace {
@@ -26,7 +27,7 @@ rt::Awaitable<void> fail_soon() {
 }
 
 ui::Element FailingFuture(ui::Hooks& hooks) {
-  hooks.use_future([] { return fail_soon(); });
+  ui::use_future(hooks, [] { return fail_soon(); });
   return {};
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/async_hooks.h"
 #include "platform/ui/headless.h"
 #include "platform/ui/hooks.h"
 #include "test_components.h"
@@ -47,7 +48,7 @@ struct FutureProps {
 };
 
 Element WithFuture(Hooks& hooks, FutureProps props) {
-  hooks.use_future([log = props.log, delay = props.delay, result = props.result]() mutable -> rt::Awaitable<void> {
+  ui::use_future(hooks, [log = props.log, delay = props.delay, result = props.result]() mutable -> rt::Awaitable<void> {
     ++log->started;
     co_await wait_then_finish(log, delay);
     result.set("done");
@@ -101,7 +102,7 @@ struct EffectProps {
 
 Element WithEffect(Hooks& hooks, EffectProps props) {
   int dep = props.dep.get();
-  hooks.use_async_effect(hash_of(dep), [log = props.log, dep]() -> rt::Awaitable<void> {
+  ui::use_async_effect(hooks, hash_of(dep), [log = props.log, dep]() -> rt::Awaitable<void> {
     log->runs.push_back(static_cast<std::uint64_t>(dep));
     co_await wait_then_finish(log, 10s);
   });
@@ -146,9 +147,9 @@ rt::Awaitable<void> fail_after(std::chrono::milliseconds delay) {
 Element Failing(Hooks& hooks, FailingProps props) {
   auto make = [delay = props.delay]() -> rt::Awaitable<void> { co_await fail_after(delay); };
   if (props.effect) {
-    hooks.use_async_effect(1, std::move(make));
+    ui::use_async_effect(hooks, 1, std::move(make));
   } else {
-    hooks.use_future(std::move(make));
+    ui::use_future(hooks, std::move(make));
   }
   return Element{};
 }

@@ -22,6 +22,7 @@
 #include "platform/runtime/blocking.h"
 #include "platform/runtime/semaphore.h"
 #include "platform/runtime/time.h"
+#include "platform/ui/async_hooks.h"
 #include "platform/ui/headless.h"
 #include "platform/ui/hooks.h"
 #include "test_components.h"
@@ -120,7 +121,7 @@ struct FetchProps {
 
 // A page whose future fetches one URL and shows the outcome.
 Element Fetching(Hooks& hooks, FetchProps props) {
-  hooks.use_future([client = props.client, url = props.url, shown = props.shown]() mutable -> rt::Awaitable<void> {
+  ui::use_future(hooks, [client = props.client, url = props.url, shown = props.shown]() mutable -> rt::Awaitable<void> {
     auto response = co_await client->get(url);
     shown.set(response.ok() ? response->text() : response.error().display());
   });
@@ -169,9 +170,9 @@ struct WaitProps {
 // A page that waits in line for a permit (as a rate limit does), on a timer and on the
 // blocking pool.
 Element Waiting(Hooks& hooks, WaitProps props) {
-  hooks.use_future([gate = props.gate]() -> rt::Awaitable<void> { auto permit = co_await gate->acquire(); });
-  hooks.use_future([]() -> rt::Awaitable<void> { co_await rt::sleep(1h); });
-  hooks.use_future([done = props.blocking_done]() -> rt::Awaitable<void> {
+  ui::use_future(hooks, [gate = props.gate]() -> rt::Awaitable<void> { auto permit = co_await gate->acquire(); });
+  ui::use_future(hooks, []() -> rt::Awaitable<void> { co_await rt::sleep(1h); });
+  ui::use_future(hooks, [done = props.blocking_done]() -> rt::Awaitable<void> {
     auto work = [done] {
       std::this_thread::sleep_for(1ms);
       ++*done;

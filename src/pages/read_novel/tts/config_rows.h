@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "hooks/key_shortcut_info.h"
 #include "platform/ui/ui.h"
 
 namespace scrivly {
@@ -16,6 +17,9 @@ struct ConfigRowProps {
 float on_tenths(float value);
 // The shortest decimal form that reads back as the same float: 1 for 1.0, 1.5, 0.5.
 std::string shortest_decimal(float value);
+
+// The help rows of the rows' keys: the speed and volume rows' (the same), then the auto-play row's.
+KeyShortcutInfo config_rows_shortcuts();
 
 ui::Element SpeedSetting(ui::Hooks& hooks, ConfigRowProps props);
 ui::Element VolumeSetting(ui::Hooks& hooks, ConfigRowProps props);

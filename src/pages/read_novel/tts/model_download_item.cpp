@@ -43,7 +43,15 @@ ui::Element progress_gauge(Progress progress, const widgets::Style& style) {
   return ui::widget(std::move(gauge), {.width = ui::percent(100), .height = ui::cells(1)});
 }
 
+KeyTable download_keys(ui::MoveFunction<void()> start, ui::MoveFunction<void()> cancel) {
+  return KeyTable()
+      .on({Key::named(Kind::Enter)}, "确认/开始下载", "Enter", std::move(start))
+      .on({Key::named(Kind::Esc)}, "取消下载", "Esc", std::move(cancel));
+}
+
 }  // namespace
+
+KeyShortcutInfo model_download_shortcuts() { return download_keys({}, {}).shortcuts(); }
 
 std::string format_size(std::uint64_t bytes) {
   if (bytes < 1024) return std::to_string(bytes) + " B";
@@ -70,23 +78,21 @@ ui::Element ModelDownloadItem(ui::Hooks& hooks, ModelDownloadItemProps props) {
       downloader ? downloader.read([](const ModelDownloader& d) { return d.path(); }) : std::filesystem::path();
   const bool present = downloader && file_exists(target);
 
-  use_keys(hooks, props.is_active && static_cast<bool>(downloader),
-           KeyTable()
-               .on({Key::named(Kind::Esc)},
-                   [downloader] { downloader.read([](const ModelDownloader& d) { d.token().cancel(); }); })
-               .on({Key::named(Kind::Enter)}, [=]() mutable {
-                 if (present || is_downloading.get()) return;
-                 is_downloading.set(true);
-                 bool started = false;
-                 downloader.write_silent([&](ModelDownloader& d) {
-                   started = start_download(
-                       d, [progress](std::uint64_t done, std::uint64_t total) mutable { progress.set({done, total}); },
-                       [download_error](TtsError error) mutable { download_error.set(std::move(error)); },
-                       [is_downloading]() mutable { is_downloading.set(false); });
-                 });
-                 // Another task of this process is fetching the file already.
-                 if (!started) is_downloading.set(false);
-               }));
+  auto cancel = [downloader] { downloader.read([](const ModelDownloader& d) { d.token().cancel(); }); };
+  auto start = [=]() mutable {
+    if (present || is_downloading.get()) return;
+    is_downloading.set(true);
+    bool started = false;
+    downloader.write_silent([&](ModelDownloader& d) {
+      started = start_download(
+          d, [progress](std::uint64_t done, std::uint64_t total) mutable { progress.set({done, total}); },
+          [download_error](TtsError error) mutable { download_error.set(std::move(error)); },
+          [is_downloading]() mutable { is_downloading.set(false); });
+    });
+    // Another task of this process is fetching the file already.
+    if (!started) is_downloading.set(false);
+  };
+  use_keys(hooks, props.is_active && static_cast<bool>(downloader), download_keys(std::move(start), std::move(cancel)));
 
   std::string title = props.title;
   ui::Element content;

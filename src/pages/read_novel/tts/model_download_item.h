@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "hooks/key_shortcut_info.h"
 #include "platform/ui/ui.h"
 #include "vocalith/error/tts_error.h"
 #include "vocalith/model/model_downloader.h"
@@ -26,6 +27,9 @@ struct ModelDownloadItemProps {
 // "512 B", "1.0 KB", "1.5 MB": bytes below 1024 whole, else with one decimal in the largest
 // unit up to TB.
 std::string format_size(std::uint64_t bytes);
+
+// The help rows of the item's keys: Enter starts the download, Esc cancels it.
+KeyShortcutInfo model_download_shortcuts();
 
 ui::Element ModelDownloadItem(ui::Hooks& hooks, ModelDownloadItemProps props);
 

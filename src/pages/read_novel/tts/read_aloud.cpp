@@ -1,31 +1,22 @@
 #include "pages/read_novel/tts/read_aloud.h"
 
-#include <functional>
-#include <tuple>
 #include <memory>
-#include <string_view>
+#include <string>
+#include <tuple>
 #include <utility>
-#include <vector>
 
-#include "app/states/app_states.h"
-#include "platform/audio/sink.h"
-#include "platform/runtime/task.h"
-#include "vocalith/chapter/tts_chapter.h"
+#include "app_base/states/app_states.h"
+#include "cache/tts_config.h"
 #include "vocalith/engine/tts_engine.h"
+#include "vocalith/player/chapter_player.h"
 
 namespace scrivly {
 
 namespace {
 
-// What the pane's renders, keys and effects share on the application task.
-struct Playback {
-  SharedText text;  // the shown text, for a job started by a key
-  std::shared_ptr<TTSChapter> job;
-  std::unique_ptr<audio::Sink> sink;
-};
-
 struct ReadAloudCells {
-  std::shared_ptr<Playback> playback;
+  std::shared_ptr<ChapterPlayer> player;
+  std::shared_ptr<SharedText> text;  // the shown text, for a chapter started by a key
   ui::State<bool> is_playing;
   ui::State<std::optional<TextSegment>> spoken_segment;
   ui::State<bool> chapter_finished;
@@ -33,76 +24,49 @@ struct ReadAloudCells {
   TtsEngineState engine;
 };
 
-rt::Awaitable<void> follow_spoken_segment(std::vector<TextSegment> segments, rt::Receiver<SegmentEvent> events,
-                                          ui::State<std::optional<TextSegment>> spoken_segment,
-                                          ui::State<bool> chapter_finished) {
-  for (;;) {
-    auto receiving = events.recv();
-    std::optional<SegmentEvent> event = co_await std::move(receiving);
-    if (!event) co_return;
-    if (*event && **event < segments.size()) {
-      spoken_segment.set(segments[**event]);
-    } else if (!*event) {
-      chapter_finished.set(true);
-    }
-  }
+PlaybackSettings playback_settings(const TtsConfigState& config) {
+  return config.read([](const TTSConfig& c) { return PlaybackSettings{c.voice, c.speed, c.volume}; });
 }
 
-void start_playback(ReadAloudCells& cells, std::shared_ptr<TTSChapter> job, const TTSEngine& engine) {
-  const auto [voice, speed, volume] =
-      cells.config.read([](const TTSConfig& c) { return std::tuple(c.voice, c.speed, c.volume); });
-  ChapterRun run = job->play(model_voice(voice));
-  rt::spawn(follow_spoken_segment(job->segments(), std::move(run.events), cells.spoken_segment, cells.chapter_finished));
-  auto sink = std::make_unique<audio::Sink>(*engine.stream);
-  sink->append(std::move(run.output));
-  sink->set_speed(speed);
-  sink->set_volume(volume);
+void start_reading(ReadAloudCells& cells, std::shared_ptr<const TTSEngine> engine, const std::string& text) {
+  cells.player->start(std::move(engine), text, playback_settings(cells.config));
   cells.is_playing.set(true);
-  cells.playback->sink = std::move(sink);  // the old sink stops as it goes
-  cells.playback->job = std::move(job);
-}
-
-void stop_playback(Playback& playback) {
-  if (playback.sink) playback.sink->stop();
-  playback.sink.reset();
-  if (playback.job) playback.job->token().cancel();
-  playback.job.reset();
 }
 
 void toggle_playback(ReadAloudCells& cells, const ui::Handler<void(AppError)>& show_error) {
-  Playback& playback = *cells.playback;
-  if (!playback.sink) {
+  if (!cells.player->has_sink()) {
     const TtsEngineSlot slot = cells.engine.get();
-    const std::shared_ptr<const TTSEngine>& engine = slot.engine;
-    if (!engine) {
+    if (!slot.engine) {
       if (slot.load_error) show_error(AppError::general(slot.load_error->debug()));
       return;
     }
-    start_playback(cells, std::make_shared<TTSChapter>(engine->engine, *playback.text), *engine);
+    start_reading(cells, slot.engine, *cells.text ? **cells.text : std::string{});
     return;
   }
-  const bool playing = cells.is_playing.get();
-  if (playing) {
-    playback.sink->pause();
-  } else {
-    playback.sink->play();
-  }
-  cells.is_playing.set(!playing);
+  cells.player->toggle_pause();
+  cells.is_playing.set(cells.player->is_playing());
 }
 
 }  // namespace
 
 ReadAloud use_read_aloud(ui::Hooks& hooks, const SharedText& text, ContentKey text_key,
                          const ui::Handler<void()>& next_chapter, ui::Handler<void(AppError)> show_error) {
+  ui::State<std::optional<TextSegment>> spoken_segment = hooks.use_state(std::optional<TextSegment>{});
+  ui::State<bool> chapter_finished = hooks.use_state(false);
   ReadAloudCells cells{
-      .playback = hooks.use_ref_with([] { return std::make_shared<Playback>(); }),
+      .player = hooks.use_ref_with([&] {
+        return std::make_shared<ChapterPlayer>(PlayerEvents{
+            .on_segment = [spoken_segment](const TextSegment& segment) mutable { spoken_segment.set(segment); },
+            .on_finished = [chapter_finished]() mutable { chapter_finished.set(true); }});
+      }),
+      .text = hooks.use_ref_with([] { return std::make_shared<SharedText>(); }),
       .is_playing = hooks.use_state(false),
-      .spoken_segment = hooks.use_state(std::optional<TextSegment>{}),
-      .chapter_finished = hooks.use_state(false),
+      .spoken_segment = spoken_segment,
+      .chapter_finished = chapter_finished,
       .config = hooks.use_context<TtsConfigState>(),
       .engine = hooks.use_context<TtsEngineState>(),
   };
-  hooks.use_on_unmount([playback = cells.playback] { stop_playback(*playback); });
+  hooks.use_on_unmount([player = cells.player] { player->stop(); });
 
   const auto [auto_play, voice, speed, volume] =
       cells.config.read([](const TTSConfig& c) { return std::tuple(c.auto_play, c.voice, c.speed, c.volume); });
@@ -115,29 +79,25 @@ ReadAloud use_read_aloud(ui::Hooks& hooks, const SharedText& text, ContentKey te
   }
 
   hooks.use_effect(text_key, [&] {
-    stop_playback(*cells.playback);
-    cells.playback->text = text;
+    cells.player->stop();
+    *cells.text = text;
     cells.is_playing.set(false);
   });
 
   const std::string speed_volume = std::to_string(speed) + "-" + std::to_string(volume);
-  hooks.use_effect(speed_volume, [&] {
-    if (!cells.playback->sink) return;
-    cells.playback->sink->set_speed(speed);
-    cells.playback->sink->set_volume(volume);
-  });
+  hooks.use_effect(speed_volume, [&] { cells.player->set_speed_and_volume(speed, volume); });
 
   // Auto-start: a new text, or the engine arriving.
   hooks.use_effect(std::pair(text_key, engine != nullptr), [&] {
-    if (!engine || !auto_play || cells.playback->job) return;
-    start_playback(cells, std::make_shared<TTSChapter>(engine->engine, *text), *engine);
+    if (!engine || !auto_play || cells.player->has_chapter()) return;
+    start_reading(cells, engine, text ? *text : std::string{});
   });
 
-  // A committed voice replays the job from the segment being spoken.
+  // A committed voice replays the chapter from the segment being spoken.
   hooks.use_effect(voice, [&] {
-    if (!engine || !cells.playback->job) return;
-    cells.playback->job->token().cancel();
-    start_playback(cells, cells.playback->job, *engine);
+    if (!engine || !cells.player->has_chapter()) return;
+    cells.player->replay(playback_settings(cells.config));
+    cells.is_playing.set(true);
   });
 
   return ReadAloud{.is_playing = cells.is_playing.get(),

@@ -5,14 +5,15 @@
 #include <system_error>
 #include <utility>
 
-#include "app/states/app_states.h"
+#include "app_base/states/app_states.h"
 #include "hooks/use_keys.h"
 #include "hooks/use_theme.h"
 #include "pages/read_novel/tts/config_rows.h"
+#include "app_base/tts_engine_load/tts_engine_load.h"
 #include "pages/read_novel/tts/model_download_item.h"
 #include "pages/read_novel/tts/setting_panel.h"
 #include "pages/read_novel/tts/voice_select.h"
-#include "pages/read_novel/tts/engine_load.h"
+#include "platform/ui/async_hooks.h"
 #include "vocalith/model/model_downloader.h"
 
 namespace scrivly {
@@ -39,11 +40,25 @@ void use_engine_load(ui::Hooks& hooks, const std::optional<TtsError>& folder_err
   const bool model_present = file_exists(model_path);
   const bool voices_present = file_exists(voices_path);
   const bool engine_empty = !engine.get().engine;
-  hooks.use_async_effect(ui::hash_of(model_present, voices_present, engine_empty),
+  ui::use_async_effect(hooks, ui::hash_of(model_present, voices_present, engine_empty),
                          [model_path, voices_path, engine] { return load_tts_engine(model_path, voices_path, engine); });
 }
 
+// Up and Down move the focus between the panel's rows.
+KeyTable row_focus_keys(ui::State<std::size_t> focused_row) {
+  return KeyTable()
+      .on({Key::named(Kind::Up), Key::ch('k')}, "上一项", "↑ / K",
+          [focused_row]() mutable { focused_row.write([](std::size_t& row) { row -= row > 0 ? 1 : 0; }); })
+      .on({Key::named(Kind::Down), Key::ch('j')}, "下一项", "↓ / J", [focused_row]() mutable {
+        focused_row.write([](std::size_t& row) { row += row + 1 < kTtsSettingsRowCount ? 1 : 0; });
+      });
+}
+
 }  // namespace
+
+KeyShortcutInfo tts_settings_shortcuts() {
+  return row_focus_keys({}).shortcuts().then(model_download_shortcuts()).then(config_rows_shortcuts());
+}
 
 ui::Element TTSSettings(ui::Hooks& hooks, TTSSettingsProps props) {
   const ThemeConfig theme = use_theme(hooks);
@@ -58,13 +73,7 @@ ui::Element TTSSettings(ui::Hooks& hooks, TTSSettingsProps props) {
 
   use_engine_load(hooks, folder_error, model_state, voices_state);
 
-  use_keys(hooks, props.open && props.is_active,
-           KeyTable()
-               .on({Key::named(Kind::Up), Key::ch('k')},
-                   [focused_row]() mutable { focused_row.write([](std::size_t& row) { row -= row > 0 ? 1 : 0; }); })
-               .on({Key::named(Kind::Down), Key::ch('j')}, [focused_row]() mutable {
-                 focused_row.write([](std::size_t& row) { row += row + 1 < kTtsSettingsRowCount ? 1 : 0; });
-               }));
+  use_keys(hooks, props.open && props.is_active, row_focus_keys(focused_row));
 
   const std::size_t focused = focused_row.get();
   auto active = [&](std::size_t row) { return props.is_active && focused == row; };

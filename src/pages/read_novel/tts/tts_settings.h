@@ -7,6 +7,7 @@
 
 #include <cstddef>
 
+#include "hooks/key_shortcut_info.h"
 #include "platform/ui/ui.h"
 
 namespace scrivly {
@@ -17,6 +18,10 @@ struct TTSSettingsProps {
   bool open = false;       // the page's read-aloud settings mode is on
   bool is_active = false;  // the panel holds the keyboard
 };
+
+// The help rows of the panel's keys: its rows' focus, then the download items', then the
+// setting rows'.
+KeyShortcutInfo tts_settings_shortcuts();
 
 ui::Element TTSSettings(ui::Hooks& hooks, TTSSettingsProps props);
 

@@ -2,7 +2,8 @@
 
 #include <vector>
 
-#include "app/states/app_states.h"
+#include "app_base/states/app_states.h"
+#include "cache/tts_config.h"
 #include "hooks/use_debounce_effect.h"
 #include "hooks/use_keys.h"
 #include "pages/read_novel/tts/setting_panel.h"

@@ -4,7 +4,6 @@
 
 #include <atomic>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -14,32 +13,14 @@
 #include "support/screen.h"
 #include "vocalith/engine/tts_engine.h"
 #include "vocalith/error/tts_error.h"
+#include "vocalith/support/tone_synthesizer.h"
 
 namespace scrivly {
 namespace {
 
 using Code = term::KeyCode;
 
-// Speaks every segment as 2400 samples (a tenth of a second), noting the voices asked for.
-class ToneSynthesizer final : public SegmentSynthesizer {
- public:
-  rt::Awaitable<Result<murmelo::Samples, murmelo::KokoroError>> synthesize(std::string,
-                                                                         murmelo::Voice voice) const override {
-    {
-      std::lock_guard lock(mutex_);
-      voices_.push_back(voice);
-    }
-    co_return murmelo::Samples(2400, 0.25f);
-  }
-  std::vector<murmelo::Voice> voices() const {
-    std::lock_guard lock(mutex_);
-    return voices_;
-  }
-
- private:
-  mutable std::mutex mutex_;
-  mutable std::vector<murmelo::Voice> voices_;
-};
+using testing::ToneSynthesizer;
 
 constexpr const char* kChapter = "第一行文字\n第二行文字\n";
 

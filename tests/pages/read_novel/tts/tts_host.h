@@ -5,7 +5,10 @@
 #include <functional>
 #include <utility>
 
-#include "app/states/app_states.h"
+#include "app_base/states/app_states.h"
+#include "cache/book_source_cache.h"
+#include "cache/history.h"
+#include "cache/tts_config.h"
 #include "platform/ui/ui.h"
 #include "theme/theme_config.h"
 
