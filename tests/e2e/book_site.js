@@ -10,6 +10,9 @@
 //   /book/<id>/toc          its chapters (book "big": 10,000 of them)
 //   /chapter/<id>/<c>/<p>   page p of chapter c: every chapter has two pages
 //   /sources.json           the sources file: the HTML source, the JSON source, an invalid one
+//
+// A search for "控制" finds books whose names and authors carry control characters (ESC and the
+// C1 CSI), as does the table of contents of book "ctl": text as a page may hold it.
 
 const http = require('node:http');
 
@@ -21,6 +24,13 @@ function bookItems(prefix) {
   return [1, 2]
     .map((i) => `<div class="book"><a class="title" href="/book/${i}">${prefix}${i}</a><span class="author">作者${i}</span><span class="kind">玄幻</span></div>`)
     .join('');
+}
+
+const CONTROL_QUERY = '控制';
+const controlBook = { name: '控\x1b[31m制\u009b书', author: '作\x1b]0;t\x07者', chapter: (i) => `第${i}\x1b[2J章` };
+
+function controlBookItems() {
+  return `<div class="book"><a class="title" href="/book/ctl">${controlBook.name}</a><span class="author">${controlBook.author}</span><span class="kind">玄幻</span></div>`;
 }
 
 function htmlSource(base) {
@@ -65,7 +75,10 @@ function handle(req, res, base) {
   if ((m = url.pathname.match(/^\/category\/(\w+)\/(\d+)$/))) {
     return send(200, page(bookItems(`${m[1]}第${m[2]}页书`)));
   }
-  if (url.pathname === '/search') return send(200, page(bookItems(url.searchParams.get('q') || '')));
+  if (url.pathname === '/search') {
+    const q = url.searchParams.get('q') || '';
+    return send(200, page(q === CONTROL_QUERY ? controlBookItems() : bookItems(q)));
+  }
   if (url.pathname === '/api/search') {
     const q = url.searchParams.get('q') || '';
     return send(200, JSON.stringify({ data: [{ name: `${q}甲`, author: '甲', url: '/book/1' }, { name: `${q}乙`, author: '乙', url: '/book/2' }] }), 'application/json');
@@ -76,7 +89,8 @@ function handle(req, res, base) {
   if ((m = url.pathname.match(/^\/book\/(\w+)\/toc$/))) {
     const count = m[1] === 'big' ? 10000 : 3;
     const items = [];
-    for (let i = 1; i <= count; i++) items.push(`<li><a href="/chapter/${m[1]}/${i}/1">第${i}章</a></li>`);
+    const title = m[1] === 'ctl' ? controlBook.chapter : (i) => `第${i}章`;
+    for (let i = 1; i <= count; i++) items.push(`<li><a href="/chapter/${m[1]}/${i}/1">${title(i)}</a></li>`);
     return send(200, page(`<ul>${items.join('')}</ul>`));
   }
   if ((m = url.pathname.match(/^\/chapter\/(\w+)\/(\d+)\/(\d+)$/))) {
@@ -112,4 +126,4 @@ function startBookSite({ hang = () => false } = {}) {
   });
 }
 
-module.exports = { startBookSite, htmlSource, jsonSource };
+module.exports = { startBookSite, htmlSource, jsonSource, CONTROL_QUERY, controlBook };

@@ -8,7 +8,7 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const { Session, binaryDir, hasTmux, sleep } = require('./harness');
-const { startBookSite, htmlSource, jsonSource } = require('./book_site');
+const { startBookSite, htmlSource, jsonSource, CONTROL_QUERY, controlBook } = require('./book_site');
 
 const launcher = path.resolve(__dirname, '..', '..', 'bin', 'scrivly');
 const addon = process.env.SCRIVLY_ADDON || path.join(binaryDir(), 'scrivly.node');
@@ -157,5 +157,43 @@ test('a source whose site is down shows the error dialog and the reader stays us
     session.sendKeys('Tab');
     await session.waitForText('暂无数据');
     await quit(session);
+  });
+});
+
+test('control characters from a site are drawn as U+FFFD and saved as they came', { skip }, async () => {
+  const files = (site) => ({ 'book_sources.json': JSON.stringify({ book_sources: [htmlSource(site.base)] }) });
+  await withReader(['network'], files, async (session, home) => {
+    const drawn = (text) => text.replace(/[\x00-\x09\x0b-\x1f\x7f-\x9f]/g, '\uFFFD');
+    await session.waitForText('选择书源 (回车确认)');
+    session.sendKeys('j', 'Enter');
+    await session.waitForText('xuanhuan第1页书1');
+    session.sendKeys('s');
+    session.type(CONTROL_QUERY);
+    session.sendKeys('Enter');
+    // Had the escape sequences reached the terminal, tmux would have run them instead of showing them.
+    await session.waitForText(drawn(controlBook.name));
+    assert.ok(session.capture().includes(drawn(controlBook.author)), session.capture());
+    session.sendKeys('Enter');
+    await session.waitForText('书ctl号');
+    session.sendKeys('Enter');
+    await session.waitForText('第1章第2页的正文');
+    await quit(session);
+
+    const historyText = fs.readFileSync(path.join(home, '.novel', 'history.json'), 'utf8');
+    assert.ok(!historyText.includes('\uFFFD'), historyText);
+    const [key, item] = JSON.parse(historyText).histories[0];
+    assert.strictEqual(key, '/book/ctl');
+    assert.strictEqual(item.title, controlBook.name);
+    assert.strictEqual(item.current_chapter, controlBook.chapter(1));
+
+    const cacheFolder = path.join(home, '.novel', 'network');
+    const cacheFiles = fs.readdirSync(cacheFolder);
+    assert.strictEqual(cacheFiles.length, 1);
+    const cacheText = fs.readFileSync(path.join(cacheFolder, cacheFiles[0]), 'utf8');
+    assert.ok(!cacheText.includes('\uFFFD'), cacheText);
+    const cache = JSON.parse(cacheText);
+    assert.strictEqual(cache.name, controlBook.name);
+    assert.strictEqual(cache.author, controlBook.author);
+    assert.strictEqual(cache.current_chapter_name, controlBook.chapter(1));
   });
 });

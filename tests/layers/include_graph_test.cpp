@@ -111,6 +111,11 @@ TEST(IncludeGraph, TheRulesTable) {
       {"platform/base/result.h", "platform/text/width.h", false},
       {"app/shell/routes.cpp", "pages/theme_setting/theme_setting.h", true},
       {"app_base/dialogs/warning_modal.cpp", "app/shell/app.h", false},
+      {"platform/css/selector.cpp", "platform/html/document.h", true},
+      {"platform/text/width.h", "platform/json/json.h", false},
+      {"platform/json/codec.h", "platform/term/event.h", false},
+      {"platform/term/event.h", "platform/ui/tree.h", false},
+      {"pages/theme_setting/theme_setting.cpp", "app/home/home.h", false},
       {"somewhere/new.h", "platform/ui/ui.h", false},
   };
   for (const Case& c : cases) EXPECT_EQ(!violation(c.file, c.included), c.allowed) << c.file << " -> " << c.included;

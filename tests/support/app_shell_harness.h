@@ -11,6 +11,7 @@
 //   probe.router.push("/theme-setting");
 
 #include <algorithm>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -58,6 +59,13 @@ ui::Route page_route(std::string_view path) {
 // looking at it.
 inline ui::Route stub_route(std::string_view path) {
   return ui::Route{std::string(path), [text = std::string(path)] { return ui::text({.text = widgets::Text(text)}); }};
+}
+
+// A stub route at each of `paths`.
+inline std::vector<ui::Route> stub_routes(std::initializer_list<std::string_view> paths) {
+  std::vector<ui::Route> routes;
+  for (std::string_view path : paths) routes.push_back(stub_route(path));
+  return routes;
 }
 
 struct TestShellProps {

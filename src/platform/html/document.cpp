@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/html/control_marks.h"
 #include "platform/html/depth_guard.h"
 
 namespace scrivly::html {
@@ -130,6 +131,23 @@ void finish_node(Tree& tree, const Frame& frame) {
   }
 }
 
+// Turns the control marks in every parsed string back into the characters they stand for.
+void unmark_tree(const Tree& tree) {
+  for (const NodeRecord& record : tree.nodes) {
+    auto* node = const_cast<GumboNode*>(record.gumbo);
+    if (record.kind == NodeKind::Text || record.kind == NodeKind::Comment) {
+      unmark_controls(const_cast<char*>(node->v.text.text));
+    } else if (record.kind == NodeKind::Element) {
+      const GumboVector& attributes = node->v.element.attributes;
+      for (unsigned i = 0; i < attributes.length; ++i) {
+        auto* attribute = static_cast<GumboAttribute*>(attributes.data[i]);
+        unmark_controls(const_cast<char*>(attribute->name));
+        unmark_controls(const_cast<char*>(attribute->value));
+      }
+    }
+  }
+}
+
 void build_tree(const GumboOutput& output, Tree& tree) {
   std::vector<Frame> stack;
   stack.push_back(Frame{output.document, add_node(tree, output.document, nullptr)});
@@ -192,11 +210,14 @@ std::unique_ptr<Document::Parsed> Document::parse_text(std::string_view html, bo
                                                       const ParseOptions& options) {
   auto parsed = std::make_unique<Parsed>();
   parsed->options = make_options(fragment);
-  std::optional<std::string> flattened = flatten_deep_nesting(html, options.max_depth);
-  std::string_view input = flattened ? std::string_view(*flattened) : html;
+  const std::optional<std::string> marked = mark_controls(html);
+  std::string_view input = marked ? std::string_view(*marked) : html;
+  const std::optional<std::string> flattened = flatten_deep_nesting(input, options.max_depth);
+  if (flattened) input = *flattened;
   parsed->output = gumbo_parse_with_options(&parsed->options, input.data(), input.size());
   if (parsed->output == nullptr) throw std::bad_alloc();
   build_tree(*parsed->output, parsed->tree);
+  if (marked) unmark_tree(parsed->tree);
   // A fragment has no doctype of its own (gumbo leaves its mode unset): never quirks.
   parsed->tree.quirks =
       !fragment && parsed->output->document->v.document.doc_type_quirks_mode == GUMBO_DOCTYPE_QUIRKS;

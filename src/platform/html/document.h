@@ -6,7 +6,8 @@
 //
 // A Node is a non-owning handle, valid while its Document lives (moving the Document keeps
 // handles valid). Parsing never fails: malformed input gives a tree as the HTML standard's
-// parser builds it.
+// parser builds it. Control characters in the input stay in texts and attribute values as they
+// came (gumbo alone would replace them; see control_marks.h).
 //
 // Depth: gumbo's tree builder costs time proportional to the nesting depth for every tag, so
 // input nested deeper than ParseOptions::max_depth is flattened before parsing: start tags

@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "platform/json/codec.h"
+
 namespace scrivly {
 
 std::optional<TTSVoice> tts_voice_from_name(std::string_view name) {
@@ -25,3 +27,8 @@ std::string tts_voice_id(TTSVoice voice) {
 json::Result<TTSVoice> deserialize_tts_voice(json::Reader& in) { return json::read<TTSVoice>(in); }
 
 }  // namespace scrivly
+
+namespace scrivly::json {
+template Status read_into(Reader&, TTSVoice&);
+template Status write(Writer&, const TTSVoice&);
+}  // namespace scrivly::json

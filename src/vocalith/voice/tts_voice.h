@@ -9,7 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/json/json.h"
+#include "platform/json/codec_decl.h"
+#include "platform/json/describe.h"
 
 namespace scrivly {
 
@@ -65,3 +66,9 @@ constexpr auto json_description(json::Type<TTSVoice>) { return json::unit_enum<T
 json::Result<TTSVoice> deserialize_tts_voice(json::Reader& in);
 
 }  // namespace scrivly
+
+// The codec is compiled once, in tts_voice.cpp.
+namespace scrivly::json {
+extern template Status read_into(Reader&, TTSVoice&);
+extern template Status write(Writer&, const TTSVoice&);
+}  // namespace scrivly::json

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/ui/headless.h"
-#include "app/shell/routes.h"
+#include "app_base/navigation/paths.h"
 #include "support/app_shell_harness.h"
 #include "support/screen.h"
 
@@ -21,7 +21,14 @@ constexpr std::uint16_t kMenuColumn = 36;
 
 class HomeTest : public ::testing::Test {
  protected:
-  HomeTest() : term_([this] { return ui::component<TestShell>({.probe = &probe_, .pages = app_routes().children, .history = &empty_}); }, 80, 24) {}
+  HomeTest()
+      : term_([this] { return ui::component<TestShell>({.probe = &probe_, .pages = menu_pages(), .history = &empty_}); },
+              80, 24) {}
+
+  // The pages the menu opens, as stubs.
+  static std::vector<ui::Route> menu_pages() {
+    return testing::stub_routes({paths::kSelectFile, paths::kBookSource, paths::kSelectHistory, paths::kThemeSetting});
+  }
 
   // The index of the highlighted menu entry, read from the colours on screen.
   int highlighted() const {

@@ -7,7 +7,7 @@
 
 #include "app_base/navigation/book_detail_state.h"
 #include "platform/ui/headless.h"
-#include "app/shell/routes.h"
+#include "app_base/navigation/paths.h"
 #include "support/app_shell_harness.h"
 
 namespace scrivly {
@@ -25,6 +25,13 @@ History history_with(std::vector<HistoryEntry> entries) {
 const History kEmpty;
 const History kNewestLocal = history_with({{"/books/a.txt", LocalHistoryItem{}}, {"https://b.example/1", NetworkHistoryItem{}}});
 const History kNewestNetwork = history_with({{"https://b.example/1", NetworkHistoryItem{}}, {"/books/a.txt", LocalHistoryItem{}}});
+
+// Every page the layout opens, as a stub: the layout's keys and its start-up dispatch look at
+// paths and route states only.
+std::vector<ui::Route> pages() {
+  return testing::stub_routes({paths::kSelectHistory, paths::kSelectFile, paths::kLocalNovel, paths::kBookSource,
+                               paths::kSelectBooks, paths::kBookDetail, paths::kNetworkNovel, paths::kThemeSetting});
+}
 
 std::optional<std::string> text_state(const ui::RouterHandle& router) {
   auto text = router.state<std::string>();
@@ -57,7 +64,7 @@ TEST(AppLayout, OpensTheFirstPageOfTheSubcommand) {
     SCOPED_TRACE(c.name);
     ShellProbe probe;
     ui::HeadlessTerminal term(
-        [&] { return ui::component<TestShell>({.probe = &probe, .pages = app_routes().children, .command = c.command, .history = c.history}); }, 60, 20);
+        [&] { return ui::component<TestShell>({.probe = &probe, .pages = pages(), .command = c.command, .history = c.history}); }, 60, 20);
     EXPECT_EQ(probe.router.current_path(), c.path);
     EXPECT_EQ(text_state(probe.router), c.text);
     EXPECT_EQ(probe.router.history().entries().size(), c.entries);
@@ -67,7 +74,7 @@ TEST(AppLayout, OpensTheFirstPageOfTheSubcommand) {
 TEST(AppLayout, QuickStartOfANetworkNovelCarriesItsKey) {
   ShellProbe probe;
   ui::HeadlessTerminal term(
-      [&] { return ui::component<TestShell>({.probe = &probe, .pages = app_routes().children, .command = commands::Quick{}, .history = &kNewestNetwork}); },
+      [&] { return ui::component<TestShell>({.probe = &probe, .pages = pages(), .command = commands::Quick{}, .history = &kNewestNetwork}); },
       60, 20);
   auto state = probe.router.state<BookDetailState>();
   ASSERT_TRUE(state);
@@ -76,7 +83,7 @@ TEST(AppLayout, QuickStartOfANetworkNovelCarriesItsKey) {
 
 TEST(AppLayout, PlainPushesCarryTheSubcommandOn) {
   ShellProbe probe;
-  ui::HeadlessTerminal term([&] { return ui::component<TestShell>({.probe = &probe, .pages = app_routes().children, .command = commands::Local{}}); }, 60, 20);
+  ui::HeadlessTerminal term([&] { return ui::component<TestShell>({.probe = &probe, .pages = pages(), .command = commands::Local{}}); }, 60, 20);
   auto carried = probe.router.state<std::optional<Commands>>();
   ASSERT_TRUE(carried);
   EXPECT_EQ(*carried, std::optional<Commands>(commands::Local{}));
@@ -85,7 +92,7 @@ TEST(AppLayout, PlainPushesCarryTheSubcommandOn) {
 TEST(AppLayout, ReturningToAnEntryThatCarriesTheSubcommandDispatchesAgain) {
   ShellProbe probe;
   ui::HeadlessTerminal term(
-      [&] { return ui::component<TestShell>({.probe = &probe, .pages = app_routes().children, .command = commands::Quick{}, .history = &kNewestLocal}); },
+      [&] { return ui::component<TestShell>({.probe = &probe, .pages = pages(), .command = commands::Quick{}, .history = &kNewestLocal}); },
       60, 20);
   ASSERT_EQ(probe.router.current_path(), "/local-novel");
   term.press_char('b');
@@ -97,7 +104,7 @@ TEST(AppLayout, ReturningToAnEntryThatCarriesTheSubcommandDispatchesAgain) {
 
 TEST(AppLayout, NetworkStartPushesTheBookSourcesAgainAfterAPageWithItsOwnState) {
   ShellProbe probe;
-  ui::HeadlessTerminal term([&] { return ui::component<TestShell>({.probe = &probe, .pages = app_routes().children, .command = commands::Network{}}); }, 60, 20);
+  ui::HeadlessTerminal term([&] { return ui::component<TestShell>({.probe = &probe, .pages = pages(), .command = commands::Network{}}); }, 60, 20);
   probe.router.push_with_state(std::string(paths::kSelectBooks), std::string("a source"));
   term.settle();
   term.press_char('b');
@@ -114,7 +121,7 @@ term::Event key_event(char32_t c, term::KeyModifiers modifiers = {}, term::KeyEv
 
 TEST(AppLayout, GlobalKeysMoveThroughTheHistoryAndQuit) {
   ShellProbe probe;
-  ui::HeadlessTerminal term([&] { return ui::component<TestShell>({.probe = &probe, .pages = app_routes().children}); }, 60, 20);
+  ui::HeadlessTerminal term([&] { return ui::component<TestShell>({.probe = &probe, .pages = pages()}); }, 60, 20);
   probe.router.push(paths::kThemeSetting);
   term.settle();
   term.press_char('b');
@@ -133,7 +140,7 @@ TEST(AppLayout, GlobalKeysMoveThroughTheHistoryAndQuit) {
 
 TEST(AppLayout, GlobalKeysIgnoreRepeatsReleasesAndOtherKeys) {
   ShellProbe probe;
-  ui::HeadlessTerminal term([&] { return ui::component<TestShell>({.probe = &probe, .pages = app_routes().children}); }, 60, 20);
+  ui::HeadlessTerminal term([&] { return ui::component<TestShell>({.probe = &probe, .pages = pages()}); }, 60, 20);
   probe.router.push(paths::kThemeSetting);
   term.settle();
   term.send(key_event('b', {}, term::KeyEventKind::Release));
@@ -147,7 +154,7 @@ TEST(AppLayout, GlobalKeysIgnoreRepeatsReleasesAndOtherKeys) {
 
 TEST(AppLayout, GlobalKeysAreIgnoredWhileATextInputIsTypedInto) {
   ShellProbe probe;
-  ui::HeadlessTerminal term([&] { return ui::component<TestShell>({.probe = &probe, .pages = app_routes().children}); }, 60, 20);
+  ui::HeadlessTerminal term([&] { return ui::component<TestShell>({.probe = &probe, .pages = pages()}); }, 60, 20);
   probe.router.push(paths::kThemeSetting);
   term.settle();
   probe.editing.set(true);
@@ -163,7 +170,7 @@ TEST(AppLayout, GlobalKeysAreIgnoredWhileATextInputIsTypedInto) {
 
 TEST(AppLayout, CtrlCReachesNoComponent) {
   ShellProbe probe;
-  ui::HeadlessTerminal term([&] { return ui::component<TestShell>({.probe = &probe, .pages = app_routes().children}); }, 60, 20);
+  ui::HeadlessTerminal term([&] { return ui::component<TestShell>({.probe = &probe, .pages = pages()}); }, 60, 20);
   probe.router.push(paths::kThemeSetting);
   term.settle();
   term.send(key_event('c', term::KeyModifiers::CONTROL));

@@ -125,5 +125,30 @@ TEST(Document, InvalidUtf8AndNulBytesDoNotBreakParsing) {
   EXPECT_TRUE(p.first_child().is_text());
 }
 
+TEST(Document, ControlCharactersAreKeptAsTheyCame) {
+  struct Case {
+    std::string html;
+    std::string text;        // of the first element's first child
+    std::string attribute;   // the value of its attribute "t"
+  };
+  const std::string plane16 = "\xF4\x8F\xBC\x9B";  // a private-use character of plane 16
+  const Case cases[] = {
+      {"<p t='\x1b[31m'>\x1b[2J\x01\x7f</p>", "\x1b[2J\x01\x7f", "\x1b[31m"},
+      {"<p t='\xc2\x9b'>\xc2\x80\xc2\x9f</p>", "\xc2\x80\xc2\x9f", "\xc2\x9b"},  // C1
+      {"<p t=a>\t\n\r\x0c&#27;</p>", "\t\n\n\x0c\x1b", "a"},  // the parser's own rules still hold
+      {"<title t='\x1b'>\x1b</title>", "\x1b", "\x1b"},                 // text that is not markup
+      {"<p t=b>" + plane16 + "\x1b</p>", plane16 + "\xEF\xBF\xBD", "b"},  // plane 16 in the page
+  };
+  for (const Case& c : cases) {
+    Document doc = Document::parse_fragment(c.html);
+    Node element = doc.root().first_element_child();
+    ASSERT_TRUE(element) << c.html;
+    EXPECT_EQ(element.first_child().text(), c.text) << c.html;
+    EXPECT_EQ(element.attr("t"), c.attribute) << c.html;
+  }
+  Document comment = Document::parse("<!--\x1b-->x");
+  EXPECT_EQ(comment.document_node().first_child().text(), "\x1b");
+}
+
 }  // namespace
 }  // namespace scrivly::html

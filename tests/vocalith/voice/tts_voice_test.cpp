@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/json/json.h"
+
 namespace scrivly {
 namespace {
 
