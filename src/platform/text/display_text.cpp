@@ -1,5 +1,8 @@
 #include "platform/text/display_text.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace scrivly::text {
 
 namespace {
@@ -20,7 +23,22 @@ std::size_t control_length(std::string_view s, std::size_t i) {
 }  // namespace
 
 bool needs_sanitizing(std::string_view s) {
-  for (std::size_t i = 0; i < s.size(); ++i)
+  // Eight bytes at a time: only a word holding a byte below 0x20 or a C2 (a C1's lead) is
+  // looked at byte by byte.
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+  std::size_t i = 0;
+  for (; i + 8 <= s.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, s.data() + i, 8);
+    const std::uint64_t below_space = (word - kOnes * 0x20) & ~word;
+    const std::uint64_t c2 = word ^ (kOnes * 0xC2);
+    const std::uint64_t is_c2 = (c2 - kOnes) & ~c2;
+    if (((below_space | is_c2) & kHigh) == 0) continue;
+    for (std::size_t k = i; k < i + 8; ++k)
+      if (control_length(s, k) > 0) return true;
+  }
+  for (; i < s.size(); ++i)
     if (control_length(s, i) > 0) return true;
   return false;
 }

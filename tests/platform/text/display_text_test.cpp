@@ -19,6 +19,12 @@ TEST(SanitizeForDisplay, ReplacesControlCharactersButLineFeeds) {
       {"del \x7F stays", "del \x7F stays"},
       {"lone \xC2", "lone \xC2"},
       {"", ""},
+      // Eight bytes are looked at together: controls at each place in and across those words.
+      {"12345678\x01", "12345678" + fffd},
+      {"1234567\xC2\x85 tail", "1234567" + fffd + " tail"},
+      {"\x1f" "234567\n9abcdef", fffd + "234567\n9abcdef"},
+      {"line one\nline two\n第三行\n", "line one\nline two\n第三行\n"},
+      {"1234567\xC2\xA0 is no control", "1234567\xC2\xA0 is no control"},
   };
   for (const auto& [input, shown] : cases) {
     EXPECT_EQ(sanitize_for_display(input), shown) << input;
