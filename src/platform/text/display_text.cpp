@@ -20,21 +20,29 @@ std::size_t control_length(std::string_view s, std::size_t i) {
   return 0;
 }
 
+// Per byte of `word`, exactly: 0x80 where the byte is below 0x20 (line feeds aside) or is 0xC2
+// (a C1's lead), 0 elsewhere.
+std::uint64_t control_candidates(std::uint64_t word) {
+  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+  constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+  // A byte's high bit, or whether its low seven bits reach `bound`: no carry crosses bytes.
+  auto at_least = [](std::uint64_t w, std::uint8_t bound) { return w | ((w & kLow7) + kOnes * (0x80 - bound)); };
+  auto zero_bytes = [&](std::uint64_t w) { return ~(w | ((w & kLow7) + kLow7)) & kHigh; };
+  const std::uint64_t below_space = ~at_least(word, 0x20) & kHigh;
+  const std::uint64_t feeds = zero_bytes(word ^ (kOnes * '\n'));
+  return (below_space & ~feeds) | zero_bytes(word ^ (kOnes * 0xC2));
+}
+
 }  // namespace
 
 bool needs_sanitizing(std::string_view s) {
-  // Eight bytes at a time: only a word holding a byte below 0x20 or a C2 (a C1's lead) is
-  // looked at byte by byte.
-  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-  constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+  // Eight bytes at a time; only a word with a candidate is looked at byte by byte.
   std::size_t i = 0;
   for (; i + 8 <= s.size(); i += 8) {
     std::uint64_t word;
     std::memcpy(&word, s.data() + i, 8);
-    const std::uint64_t below_space = (word - kOnes * 0x20) & ~word;
-    const std::uint64_t c2 = word ^ (kOnes * 0xC2);
-    const std::uint64_t is_c2 = (c2 - kOnes) & ~c2;
-    if (((below_space | is_c2) & kHigh) == 0) continue;
+    if (control_candidates(word) == 0) continue;
     for (std::size_t k = i; k < i + 8; ++k)
       if (control_length(s, k) > 0) return true;
   }

@@ -35,5 +35,20 @@ TEST(SanitizeForDisplay, ReplacesControlCharactersButLineFeeds) {
   }
 }
 
+// Every byte at every place of two eight-byte words, alone and before a C1's second byte.
+TEST(SanitizeForDisplay, NeedsSanitizingAgreesWithEachByte) {
+  for (int byte = 0; byte < 256; ++byte) {
+    for (std::size_t at = 0; at < 16; ++at) {
+      for (const char follower : {'a', '\x85'}) {
+        std::string s(17, 'a');
+        s[at] = static_cast<char>(byte);
+        s[at + 1] = follower;
+        const bool control = (byte < 0x20 && byte != '\n') || (byte == 0xC2 && follower == '\x85');
+        EXPECT_EQ(needs_sanitizing(s), control) << "byte " << byte << " at " << at;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace scrivly::text
