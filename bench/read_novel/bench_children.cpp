@@ -55,6 +55,7 @@ int open_novel(const char* file, bool save) {
 struct Wait {
   bool shown = false;
   double longest_gap_ms = 0;
+  double longest_gap_end_ms = 0;  // when it ended, since `since`
 };
 Wait wait_for(ui::HeadlessTerminal& term, const std::string& text, Clock::time_point since) {
   Wait wait;
@@ -62,7 +63,10 @@ Wait wait_for(ui::HeadlessTerminal& term, const std::string& text, Clock::time_p
   wait.shown = term.run_until(
       [&] {
         const Clock::time_point now = Clock::now();
-        wait.longest_gap_ms = std::max(wait.longest_gap_ms, ms_between(last, now));
+        if (ms_between(last, now) > wait.longest_gap_ms) {
+          wait.longest_gap_ms = ms_between(last, now);
+          wait.longest_gap_end_ms = ms_between(since, now);
+        }
         last = now;
         return term.text().find(text) != std::string::npos;
       },
@@ -73,9 +77,10 @@ Wait wait_for(ui::HeadlessTerminal& term, const std::string& text, Clock::time_p
 int first_page(const char* file, const char* first_words, const char* last_words) {
   const Clock::time_point start = Clock::now();
   ui::HeadlessTerminal term([path = std::string(file)] { return ui::component<Shell>({.path = path}); }, 200, 60);
-  const Wait opened = wait_for(term, first_words, start);
+  const Wait opened = wait_for(term, first_words, Clock::now());  // the first frame is drawn
   if (!opened.shown) return 1;
-  std::printf("first_page_ms %.1f\nloading_gap_ms %.1f\n", ms_between(start, Clock::now()), opened.longest_gap_ms);
+  std::printf("first_page_ms %.1f\nloading_gap_ms %.1f\nloading_gap_end_ms %.1f\n", ms_between(start, Clock::now()),
+              opened.longest_gap_ms, opened.longest_gap_end_ms);
   // Reading mode lays the text out again at the full width: keys while the rest is laid out.
   const Clock::time_point tab = Clock::now();
   term.press(term::KeyCode::Named(Kind::Tab));

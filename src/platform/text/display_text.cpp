@@ -1,5 +1,8 @@
 #include "platform/text/display_text.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cstdint>
 #include <cstring>
 
@@ -37,8 +40,22 @@ std::uint64_t control_candidates(std::uint64_t word) {
 }  // namespace
 
 bool needs_sanitizing(std::string_view s) {
-  // Eight bytes at a time; only a word with a candidate is looked at byte by byte.
+  // Sixteen (or eight) bytes at a time; only a block with a candidate is looked at byte by byte.
   std::size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i below_space = _mm_set1_epi8(0x1F);
+  const __m128i feed = _mm_set1_epi8('\n');
+  const __m128i c1_lead = _mm_set1_epi8(static_cast<char>(0xC2));
+  for (; i + 16 <= s.size(); i += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + i));
+    const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(bytes, below_space), bytes);
+    const __m128i candidates =
+        _mm_or_si128(_mm_andnot_si128(_mm_cmpeq_epi8(bytes, feed), low), _mm_cmpeq_epi8(bytes, c1_lead));
+    if (_mm_movemask_epi8(candidates) == 0) continue;
+    for (std::size_t k = i; k < i + 16; ++k)
+      if (control_length(s, k) > 0) return true;
+  }
+#endif
   for (; i + 8 <= s.size(); i += 8) {
     std::uint64_t word;
     std::memcpy(&word, s.data() + i, 8);

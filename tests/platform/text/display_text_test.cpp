@@ -35,12 +35,13 @@ TEST(SanitizeForDisplay, ReplacesControlCharactersButLineFeeds) {
   }
 }
 
-// Every byte at every place of two eight-byte words, alone and before a C1's second byte.
+// Every byte at every place of a text that the check takes sixteen, eight and one byte at a
+// time, alone and before a C1's second byte.
 TEST(SanitizeForDisplay, NeedsSanitizingAgreesWithEachByte) {
   for (int byte = 0; byte < 256; ++byte) {
-    for (std::size_t at = 0; at < 16; ++at) {
+    for (std::size_t at = 0; at < 25; ++at) {
       for (const char follower : {'a', '\x85'}) {
-        std::string s(17, 'a');
+        std::string s(26, 'a');
         s[at] = static_cast<char>(byte);
         s[at + 1] = follower;
         const bool control = (byte < 0x20 && byte != '\n') || (byte == 0xC2 && follower == '\x85');
