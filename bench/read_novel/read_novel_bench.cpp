@@ -42,12 +42,13 @@ double ms_since(Clock::time_point start) {
 }
 
 // The machine is shared: each figure is the best of several runs, which other work can only
-// slow down. Frames: the mean of the fastest of ten batches.
+// slow down. Frames: the mean of the fastest of forty batches.
 template <class F>
 double mean_microseconds(int frames, F&& frame) {
   double best = 1e18;
-  const int batch = std::max(frames / 10, 1);
-  for (int b = 0; b < 10; ++b) {
+  constexpr int kBatches = 40;
+  const int batch = std::max(frames / kBatches, 1);
+  for (int b = 0; b < kBatches; ++b) {
     const auto start = Clock::now();
     for (int i = 0; i < batch; ++i) frame(b * batch + i);
     best = std::min(best, std::chrono::duration<double, std::micro>(Clock::now() - start).count() / batch);
