@@ -22,12 +22,25 @@ AppResult<std::string> read_chapter(const NovelState<LocalChapter>& novel, const
   SCRIVLY_TRY_ASSIGN(std::uint64_t size, file.size());
   SCRIVLY_TRY_ASSIGN(ChapterRange range, current_chapter_range(novel, size));
   SCRIVLY_TRY_ASSIGN(std::string bytes, file.read_exact_at(range.start, static_cast<std::size_t>(range.end - range.start)));
+  return decode_chapter(std::move(bytes), encoding);
+}
+
+}  // namespace
+
+AppResult<std::string> decode_chapter(std::string bytes, text::Encoding encoding) {
+  const text::SniffedEncoding sniffed = text::sniff_byte_order_mark(bytes, encoding);
+  if (sniffed.encoding == text::Encoding::Utf8) {
+    // UTF-8 that decodes cleanly is its own text: checked, and kept without a copy.
+    text::Decoder check(text::Encoding::Utf8);
+    check.decode(std::string_view(bytes).substr(sniffed.mark_length), true, nullptr);
+    if (check.malformed()) return err(AppError::general("解码错误"));
+    bytes.erase(0, sniffed.mark_length);
+    return bytes;
+  }
   text::DecodedText decoded = text::decode_with_bom(bytes, encoding);
   if (decoded.malformed) return err(AppError::general("解码错误"));
   return std::move(decoded.text);
 }
-
-}  // namespace
 
 AppResult<ChapterRange> current_chapter_range(const NovelState<LocalChapter>& novel, std::uint64_t file_size) {
   SCRIVLY_TRY_ASSIGN(const std::vector<LocalChapter>* chapters, novel.get_chapters());

@@ -60,6 +60,10 @@ class LocalNovel : public NovelState<LocalChapter> {
   std::optional<std::vector<LocalChapter>> found_chapters_;
 };
 
+// A chapter's bytes as text: decoded in the encoding their byte-order mark names (the mark
+// left out), else in `encoding`. General "解码错误" for bytes that do not decode cleanly.
+AppResult<std::string> decode_chapter(std::string bytes, text::Encoding encoding);
+
 // The byte range [start, end) of the current chapter in a file of `file_size` bytes.
 struct ChapterRange {
   std::uint64_t start = 0;

@@ -9,6 +9,7 @@
 
 #include "cache/test_files.h"
 #include "novel/test_support.h"
+#include "novel/chapter_scan.h"
 #include "novel/local_novel.h"
 #include "platform/runtime/task.h"
 #include "support/system_paths.h"
@@ -211,6 +212,42 @@ TEST_F(LocalNovelTest, AFileThatNoLongerFitsItsCacheIsScannedAgain) {
     EXPECT_EQ(rewritten->encoding, c.encoding);
     EXPECT_EQ(rewritten->current_chapter, c.current);
     std::filesystem::remove(*local_novel_cache_path(file));
+  }
+}
+
+// A cached chapter is checked a piece at a time: a character cut by the end of a piece still
+// fits, a bad byte in the last piece does not (and the file, no longer UTF-8 or GBK, fails).
+TEST_F(LocalNovelTest, ALargeCachedChapterIsCheckedToItsEnd) {
+  std::string first = "第一章 甲\n";
+  while (first.size() < 2 * kScanChunkSize + kScanChunkSize / 2) first += "很长的一章。";
+  ASSERT_NE(kScanChunkSize % 3, std::size_t{14} % 3);  // a character spans the first piece's end
+  const std::string second = "第二章 乙\n结尾";
+  const std::string cache = R"({"chapters": [["缓存一", 0], ["缓存二", )" + std::to_string(first.size()) +
+                            R"(]], "encoding": "UTF-8", "current_chapter": 0, "line_percent": 0.25, "path": ")";
+  struct Case {
+    const char* name;
+    std::size_t bad_byte_from_end;  // 0: none
+    bool opens;
+  };
+  const Case cases[] = {{"clean", 0, true}, {"a bad byte in the last piece", 2, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string bytes = first + second;
+    if (c.bad_byte_from_end) bytes[first.size() - c.bad_byte_from_end] = '\xFF';
+    const std::filesystem::path file = write_novel("large.txt", bytes);
+    write_cache(file, cache + std::filesystem::canonical(file).string() + R"("})");
+    AppResult<LocalNovel> novel = LocalNovel::open(file);
+    ASSERT_EQ(novel.ok(), c.opens) << (novel ? "" : novel.error().debug());
+    if (!c.opens) {
+      EXPECT_EQ(novel.error().display(), "Unsupported encoding");
+      continue;
+    }
+    ASSERT_TRUE(novel->chapters.has_value());
+    EXPECT_EQ((*novel->chapters)[0].title, "缓存一");  // the cache's own list: it fits
+    EXPECT_EQ(novel->line_percent, 0.25);
+    AppResult<std::string> text = novel->read_current_chapter();
+    ASSERT_TRUE(text.ok());
+    EXPECT_EQ(*text, first);
   }
 }
 

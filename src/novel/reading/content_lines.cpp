@@ -1,6 +1,7 @@
 #include "novel/reading/content_lines.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/text/display_text.h"
 
@@ -8,12 +9,16 @@ namespace scrivly {
 
 std::string chapter_display_text(std::string text) {
   std::string out = std::move(text);
-  std::size_t kept = 0;
-  for (std::size_t i = 0; i < out.size(); ++i) {
-    if (out[i] == '\r' && i + 1 < out.size() && out[i + 1] == '\n') continue;
-    out[kept++] = out[i];
+  // Bytes move only from the first carriage return on; most texts have none.
+  const void* first_return = std::memchr(out.data(), '\r', out.size());
+  if (first_return) {
+    std::size_t kept = static_cast<std::size_t>(static_cast<const char*>(first_return) - out.data());
+    for (std::size_t i = kept; i < out.size(); ++i) {
+      if (out[i] == '\r' && i + 1 < out.size() && out[i + 1] == '\n') continue;
+      out[kept++] = out[i];
+    }
+    out.resize(kept);
   }
-  out.resize(kept);
   text::sanitize_for_display_in_place(out);
   return out;
 }

@@ -32,7 +32,7 @@ std::size_t configured_worker_count() {
 
 // Blocking work waits on disks, decompression and model loading: keep a few threads even on
 // small machines.
-std::size_t blocking_thread_count() { return std::max<std::size_t>(processor_count(), 4); }
+std::size_t blocking_pool_size() { return std::max<std::size_t>(processor_count(), 4); }
 
 std::uint64_t splitmix64(std::uint64_t x) {
   x += 0x9e3779b97f4a7c15ULL;
@@ -47,7 +47,8 @@ Runtime::Runtime()
     : worker_count_(configured_worker_count()),
       context_(static_cast<int>(worker_count_)),
       keep_running_(asio::make_work_guard(context_)),
-      blocking_pool_(blocking_thread_count()),
+      blocking_thread_count_(blocking_pool_size()),
+      blocking_pool_(blocking_thread_count_),
       random_state_(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())) {
   running_workers_ = worker_count_;
   for (std::size_t i = 0; i < worker_count_; ++i) {

@@ -53,6 +53,8 @@ class Runtime {
   // A new strand on the worker threads: handlers posted to it never run concurrently.
   asio::strand<asio::io_context::executor_type> make_strand() { return asio::make_strand(context_); }
   asio::thread_pool& blocking_pool() { return blocking_pool_; }
+  // The number of threads of the blocking pool.
+  std::size_t blocking_thread_count() const { return blocking_thread_count_; }
 
   std::size_t worker_count() const { return worker_count_; }
   // A fresh task id, starting at 1.
@@ -76,6 +78,7 @@ class Runtime {
   std::size_t running_workers_ = 0;  // guarded by workers_lock_
   asio::io_context context_;
   asio::executor_work_guard<asio::io_context::executor_type> keep_running_;
+  std::size_t blocking_thread_count_;
   asio::thread_pool blocking_pool_;
   std::atomic<std::uint64_t> next_task_id_{1};
   std::atomic<std::uint64_t> random_state_;

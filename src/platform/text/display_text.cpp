@@ -1,5 +1,11 @@
 #include "platform/text/display_text.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#include <cstdint>
+#include <cstring>
+
 namespace scrivly::text {
 
 namespace {
@@ -17,10 +23,47 @@ std::size_t control_length(std::string_view s, std::size_t i) {
   return 0;
 }
 
+// Per byte of `word`, exactly: 0x80 where the byte is below 0x20 (line feeds aside) or is 0xC2
+// (a C1's lead), 0 elsewhere.
+std::uint64_t control_candidates(std::uint64_t word) {
+  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+  constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+  // A byte's high bit, or whether its low seven bits reach `bound`: no carry crosses bytes.
+  auto at_least = [](std::uint64_t w, std::uint8_t bound) { return w | ((w & kLow7) + kOnes * (0x80 - bound)); };
+  auto zero_bytes = [&](std::uint64_t w) { return ~(w | ((w & kLow7) + kLow7)) & kHigh; };
+  const std::uint64_t below_space = ~at_least(word, 0x20) & kHigh;
+  const std::uint64_t feeds = zero_bytes(word ^ (kOnes * '\n'));
+  return (below_space & ~feeds) | zero_bytes(word ^ (kOnes * 0xC2));
+}
+
 }  // namespace
 
 bool needs_sanitizing(std::string_view s) {
-  for (std::size_t i = 0; i < s.size(); ++i)
+  // Sixteen (or eight) bytes at a time; only a block with a candidate is looked at byte by byte.
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i below_space = _mm_set1_epi8(0x1F);
+  const __m128i feed = _mm_set1_epi8('\n');
+  const __m128i c1_lead = _mm_set1_epi8(static_cast<char>(0xC2));
+  for (; i + 16 <= s.size(); i += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + i));
+    const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(bytes, below_space), bytes);
+    const __m128i candidates =
+        _mm_or_si128(_mm_andnot_si128(_mm_cmpeq_epi8(bytes, feed), low), _mm_cmpeq_epi8(bytes, c1_lead));
+    if (_mm_movemask_epi8(candidates) == 0) continue;
+    for (std::size_t k = i; k < i + 16; ++k)
+      if (control_length(s, k) > 0) return true;
+  }
+#endif
+  for (; i + 8 <= s.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, s.data() + i, 8);
+    if (control_candidates(word) == 0) continue;
+    for (std::size_t k = i; k < i + 8; ++k)
+      if (control_length(s, k) > 0) return true;
+  }
+  for (; i < s.size(); ++i)
     if (control_length(s, i) > 0) return true;
   return false;
 }

@@ -11,16 +11,9 @@
 
 namespace scrivly::text {
 
-namespace {
+using detail::Word;
 
-// One unit the breaker places: a word (or a piece of one) and the spaces after it.
-struct Word {
-  std::size_t start = 0;      // byte offset in the text
-  std::size_t end = 0;        // end of the word, before its spaces
-  std::size_t width = 0;      // columns of the word
-  std::size_t space_end = 0;  // end of its spaces
-  std::size_t space_width = 0;
-};
+namespace {
 
 constexpr std::int64_t kLinePenalty = 1000;       // each line costs this much: fewer lines are better
 constexpr std::int64_t kOverflowPenalty = 2500;   // per column a line is too wide (a cluster wider than the width)
@@ -120,61 +113,116 @@ void paragraph_words(std::string_view text, const char* breaks, std::size_t star
   }
 }
 
+// The first k in [lo, hi) for which `holds(k)` is true, `holds` being false and then true over
+// that range; hi when it never holds. Steps out from lo, then halves: the cost follows the
+// distance to the answer, not the range.
+template <class Holds>
+std::size_t first_holding(std::size_t lo, std::size_t hi, Holds&& holds) {
+  std::size_t step = 1;
+  std::size_t below = lo;  // holds(k) is false for every k < below
+  while (below < hi) {
+    const std::size_t probe = std::min(hi, below + step) - 1;
+    if (holds(probe)) {
+      hi = probe;
+      break;
+    }
+    below = probe + 1;
+    step *= 2;
+  }
+  while (below < hi) {
+    const std::size_t mid = below + (hi - below) / 2;
+    if (holds(mid)) {
+      hi = mid;
+    } else {
+      below = mid + 1;
+    }
+  }
+  return hi;
+}
+
+}  // namespace
+
+namespace detail {
+
 // Optimal fit over `words`: the cheapest way to break them into lines, each line costing the
-// square of its gap (nothing for the last line unless it is very short) plus a fixed amount.
-// A line may hold only the words that fit in the width, so each end is tried against at most
-// `width` starts.
-void break_paragraph(const std::vector<Word>& words, std::size_t width, std::vector<LineRange>& lines) {
+// square of its gap (nothing for the last line unless it is very short) plus a fixed amount;
+// among equal costs the earliest line starts win. A line holds only the words that fit in the
+// width, except a single word wider than it.
+//
+// The square of the gap makes the choice monotone: once a later start i is cheaper than an
+// earlier one k for some end, it stays cheaper for every end after it. So the starts that can
+// still win are kept in order, each with the first end it wins, and each end takes the front
+// one: a paragraph costs the logarithm of the width per word rather than the width.
+void ParagraphBreaker::run(const std::vector<Word>& words, std::size_t width, std::vector<LineRange>& lines) {
   const std::size_t n = words.size();
-  std::vector<std::int64_t> offset(n + 1, 0);  // columns before word k, spaces included
+  std::vector<std::int64_t>& offset = offset_;  // columns before word k, spaces included
+  offset.assign(n + 1, 0);
   for (std::size_t k = 0; k < n; ++k) {
     offset[k + 1] = offset[k] + static_cast<std::int64_t>(words[k].width + words[k].space_width);
   }
+  // Columns of a line that ends with word j - 1, without its spaces.
+  auto end_columns = [&](std::size_t j) { return offset[j] - static_cast<std::int64_t>(words[j - 1].space_width); };
   const auto target = static_cast<std::int64_t>(width);
-  std::vector<std::int64_t> cost(n + 1, std::numeric_limits<std::int64_t>::max());
-  std::vector<std::size_t> line_start(n + 1, 0);
+  std::vector<std::int64_t>& cost = cost_;
+  cost.assign(n + 1, std::numeric_limits<std::int64_t>::max());
+  std::vector<std::size_t>& line_start = line_start_;
+  line_start.assign(n + 1, 0);
   cost[0] = 0;
+  auto fits = [&](std::size_t i, std::size_t j) { return end_columns(j) - offset[i] <= target; };
+  auto fitting_cost = [&](std::size_t i, std::size_t j) {
+    const std::int64_t gap = target - end_columns(j) + offset[i];
+    return cost[i] + gap * gap;
+  };
+  // Whether start `later` beats start `earlier` for the line ending with word j - 1.
+  auto beats = [&](std::size_t later, std::size_t earlier, std::size_t j) {
+    return !fits(earlier, j) || fitting_cost(later, j) < fitting_cost(earlier, j);
+  };
+  // The candidates still in the running are candidates[front..].
+  std::vector<Candidate>& candidates = candidates_;
+  candidates.clear();
+  std::size_t front = 0;
   std::size_t first_start = 0;  // the first start whose line to the current end can fit
   for (std::size_t j = 1; j <= n; ++j) {
-    const std::int64_t end_columns = offset[j] - static_cast<std::int64_t>(words[j - 1].space_width);
-    while (first_start < j - 1 && end_columns - offset[first_start] > target) ++first_start;
-    std::int64_t best = std::numeric_limits<std::int64_t>::max();
-    std::size_t best_start = j - 1;
-    std::size_t i = first_start;
-    if (end_columns - offset[i] > target) {
+    // Start j - 1 joins, for the ends it wins before the last line (which is costed apart).
+    const std::size_t added = j - 1;
+    while (candidates.size() > front) {
+      const Candidate back = candidates.back();
+      const std::size_t lo = std::max(back.from, j);
+      if (lo < n && beats(added, back.start, lo)) {
+        candidates.pop_back();
+        continue;
+      }
+      const std::size_t from = first_holding(lo, n, [&](std::size_t e) { return beats(added, back.start, e); });
+      if (from < n) candidates.push_back({added, from});
+      break;
+    }
+    if (candidates.size() == front && j < n) candidates.push_back({added, j});
+
+    const std::int64_t columns = end_columns(j);
+    while (first_start < j - 1 && columns - offset[first_start] > target) ++first_start;
+    if (columns - offset[first_start] > target) {
       // Only a single word wider than the width can overflow: it then stands alone.
-      best = cost[i] + kLinePenalty + (end_columns - offset[i] - target) * kOverflowPenalty;
-      best_start = i;
-      ++i;
+      cost[j] = cost[j - 1] + kLinePenalty + (columns - offset[j - 1] - target) * kOverflowPenalty;
+      line_start[j] = j - 1;
+      continue;
     }
     if (j == n) {
-      for (; i < j; ++i) {
-        const std::int64_t line_width = end_columns - offset[i];
+      std::int64_t best = std::numeric_limits<std::int64_t>::max();
+      for (std::size_t i = first_start; i < j; ++i) {
+        const std::int64_t line_width = columns - offset[i];
         const std::int64_t total = cost[i] + kLinePenalty + (line_width * 4 < target ? kShortLastLinePenalty : 0);
         if (total < best) {
           best = total;
-          best_start = i;
+          line_start[j] = i;
         }
       }
-    } else {
-      const std::int64_t room = target - end_columns;  // gap = room + offset[i]
-      std::int64_t fitting = std::numeric_limits<std::int64_t>::max() - kLinePenalty;
-      std::size_t fitting_start = i;
-      for (; i < j; ++i) {
-        const std::int64_t gap = room + offset[i];
-        const std::int64_t total = cost[i] + gap * gap;
-        if (total < fitting) {
-          fitting = total;
-          fitting_start = i;
-        }
-      }
-      if (fitting + kLinePenalty < best) {
-        best = fitting + kLinePenalty;
-        best_start = fitting_start;
-      }
+      cost[j] = best;
+      continue;
     }
-    cost[j] = best;
-    line_start[j] = best_start;
+    while (candidates.size() > front + 1 && candidates[front + 1].from <= j) ++front;
+    const std::size_t best = candidates[front].start;
+    cost[j] = fitting_cost(best, j) + kLinePenalty;
+    line_start[j] = best;
   }
   const std::size_t first_line = lines.size();
   for (std::size_t j = n; j > 0; j = line_start[j]) {
@@ -183,7 +231,7 @@ void break_paragraph(const std::vector<Word>& words, std::size_t width, std::vec
   std::reverse(lines.begin() + static_cast<std::ptrdiff_t>(first_line), lines.end());
 }
 
-}  // namespace
+}  // namespace detail
 
 std::vector<LineRange> wrap_lines(std::string_view text, std::size_t width) {
   if (width == 0) width = 1;
@@ -191,6 +239,7 @@ std::vector<LineRange> wrap_lines(std::string_view text, std::size_t width) {
   const std::vector<char> break_buffer = detail::line_break_opportunities(text);
   const char* breaks = break_buffer.data();
   std::vector<Word> words;
+  detail::ParagraphBreaker breaker;
   std::size_t start = 0;
   while (true) {
     const std::size_t feed = text.find('\n', start);
@@ -199,7 +248,7 @@ std::vector<LineRange> wrap_lines(std::string_view text, std::size_t width) {
     if (words.empty()) {
       lines.push_back({start, start});
     } else {
-      break_paragraph(words, width, lines);
+      breaker.run(words, width, lines);
     }
     if (feed == std::string_view::npos) break;
     start = feed + 1;

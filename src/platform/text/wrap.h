@@ -9,6 +9,7 @@
 // breaks are dropped; a line keeps the spaces inside it and those that begin a paragraph.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,32 @@ std::vector<LineRange> wrap_lines(std::string_view text, std::size_t width);
 std::string fill(std::string_view text, std::size_t width);
 
 namespace detail {
+// One unit the breaker places: a word (or a piece of one) and the spaces after it.
+struct Word {
+  std::size_t start = 0;      // byte offset in the text
+  std::size_t end = 0;        // end of the word, before its spaces
+  std::size_t width = 0;      // columns of the word
+  std::size_t space_end = 0;  // end of its spaces
+  std::size_t space_width = 0;
+};
+
+// Breaks paragraphs by optimal fit, keeping its working space from one paragraph to the next.
+class ParagraphBreaker {
+ public:
+  // Appends the lines of one paragraph's `words` at `width` columns.
+  void run(const std::vector<Word>& words, std::size_t width, std::vector<LineRange>& lines);
+
+ private:
+  struct Candidate {
+    std::size_t start;  // the line's first word
+    std::size_t from;   // the first end it wins
+  };
+  std::vector<std::int64_t> offset_;
+  std::vector<std::int64_t> cost_;
+  std::vector<std::size_t> line_start_;
+  std::vector<Candidate> candidates_;
+};
+
 // The line-break action after each byte of `text` (libunibreak's LINEBREAK_* values, as
 // set_linebreaks_utf8 gives them for the whole text).
 std::vector<char> line_break_opportunities(std::string_view text);

@@ -1,6 +1,7 @@
 #include "platform/widgets/buffer.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/text/width.h"
 
@@ -52,6 +53,16 @@ std::uint16_t Buffer::set_stringn(std::uint16_t x, std::uint16_t y, std::string_
   const std::size_t left = area_.left(), right = area_.right();
   Cell* const row_start = content_.data() + index_of(area_.x, y);
   auto cell_at = [row_start, left](std::size_t column) -> Cell& { return row_start[column - left]; };
+  // The style's parts are looked at once, not once a cell.
+  const bool fg = style.fg.has_value(), bg = style.bg.has_value(), underline = style.underline_color.has_value();
+  const Color fg_color = style.fg.value_or(Color::Reset), bg_color = style.bg.value_or(Color::Reset),
+              underline_color = style.underline_color.value_or(Color::Reset);
+  auto paint = [&](Cell& cell) {
+    if (fg) cell.fg = fg_color;
+    if (bg) cell.bg = bg_color;
+    if (underline) cell.underline_color = underline_color;
+    cell.modifier = (cell.modifier | style.add_modifier) - style.sub_modifier;
+  };
   text::for_each_grapheme(s, [&](const text::Grapheme& g) {
     if (g.control || g.width == 0) return true;
     std::size_t w = static_cast<std::size_t>(g.width);
@@ -68,12 +79,13 @@ std::uint16_t Buffer::set_stringn(std::uint16_t x, std::uint16_t y, std::string_
       cell_at(col + w).skip = false;
     }
     Cell& lead = cell_at(col);
-    lead.set_symbol(g.valid ? g.text : kReplacement).set_style(style);
+    lead.set_symbol(g.valid ? g.text : kReplacement);
+    paint(lead);
     lead.skip = false;
     for (std::size_t i = 1; i < w; ++i) {
       Cell& rest = cell_at(col + i);
       rest.symbol.clear();
-      rest.set_style(style);
+      paint(rest);
       rest.skip = true;
     }
     col += w;
@@ -104,13 +116,34 @@ std::uint16_t Buffer::set_line(std::uint16_t x, std::uint16_t y, const Line& lin
 void Buffer::set_style(Rect area, const Style& style) {
   if (style == Style{}) return;
   Rect r = area.intersection(area_);
+  if (r.is_empty()) return;
+  // The style's parts are looked at once, not once a cell.
+  const bool fg = style.fg.has_value(), bg = style.bg.has_value(), underline = style.underline_color.has_value();
+  const Color fg_color = style.fg.value_or(Color::Reset), bg_color = style.bg.value_or(Color::Reset),
+              underline_color = style.underline_color.value_or(Color::Reset);
+  const bool modifiers = style.add_modifier != Modifier::NONE || style.sub_modifier != Modifier::NONE;
   for (std::uint16_t y = r.top(); y < r.bottom(); ++y) {
-    for (std::uint16_t x = r.left(); x < r.right(); ++x) at(x, y).set_style(style);
+    Cell* const row = &at(r.left(), y);
+    const std::size_t width = static_cast<std::size_t>(r.right() - r.left());
+    if (fg) for (std::size_t k = 0; k < width; ++k) row[k].fg = fg_color;
+    if (bg) for (std::size_t k = 0; k < width; ++k) row[k].bg = bg_color;
+    if (underline) for (std::size_t k = 0; k < width; ++k) row[k].underline_color = underline_color;
+    if (modifiers) {
+      for (std::size_t k = 0; k < width; ++k) row[k].modifier = (row[k].modifier | style.add_modifier) - style.sub_modifier;
+    }
   }
 }
 
 void Buffer::reset() {
-  for (Cell& c : content_) c.reset();
+  // A cell whose symbol is inline is its bytes alone: a blank is copied over it whole.
+  static const Cell blank{};
+  for (Cell& c : content_) {
+    if (c.symbol.on_heap()) {
+      c.reset();
+    } else {
+      std::memcpy(static_cast<void*>(&c), &blank, sizeof(Cell));
+    }
+  }
 }
 
 void Buffer::clear(Rect area) {

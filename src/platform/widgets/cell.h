@@ -41,7 +41,7 @@ struct Cell {
 
   // A blank: " ", default colours, no modifiers.
   void reset() {
-    symbol.assign(" ");
+    symbol.assign_one(' ');
     fg = bg = underline_color = Color::Reset;
     modifier = Modifier::NONE;
     skip = false;

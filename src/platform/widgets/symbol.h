@@ -51,6 +51,13 @@ class Symbol {
   ~Symbol() { release(); }
 
   void assign(std::string_view s) {
+    if (s.size() <= 4 && size_ != kHeap) {
+      // A character of up to four bytes (nearly every cell): copied without a call.
+      std::memset(bytes_, 0, sizeof(bytes_));
+      for (std::size_t k = 0; k < s.size(); ++k) bytes_[k] = s[k];
+      size_ = static_cast<std::uint8_t>(s.size());
+      return;
+    }
     if (s.size() <= kInline && size_ != kHeap) {
       // Inline to inline: clear what the old symbol left past the new one's end.
       if (s.size() < size_) std::memset(bytes_ + s.size(), 0, size_ - s.size());
@@ -69,6 +76,17 @@ class Symbol {
   void clear() { assign({}); }
 
   std::size_t size() const { return size_ == kHeap ? heap_size() : size_; }
+  bool on_heap() const { return size_ == kHeap; }
+  // One byte held inline: the common case, assigned without a call.
+  void assign_one(char c) {
+    if (size_ == kHeap) {
+      assign(std::string_view(&c, 1));
+      return;
+    }
+    std::memset(bytes_, 0, sizeof(bytes_));
+    bytes_[0] = c;
+    size_ = 1;
+  }
   bool empty() const { return size_ == 0; }
   const char* data() const { return size_ == kHeap ? heap_data() : bytes_; }
   std::string_view view() const { return {data(), size()}; }

@@ -1,3 +1,6 @@
+#include <cstdint>
+#include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -73,6 +76,56 @@ TEST(Wrap, EveryWidthKeepsTheTextAndTheWidth) {
       EXPECT_FALSE(line.ends_with(" ")) << "width " << width << ": " << line;
     }
     EXPECT_EQ(without_spaces_and_feeds(joined), without_spaces_and_feeds(text)) << "width " << width;
+  }
+}
+
+// The breaker against a plain search over every start for every end, with the same costs
+// written out: a line costs 1000, plus its gap squared unless it is the last (whose only cost is
+// 25 when narrower than a quarter of the width), plus 2500 a column for a lone word too wide;
+// equal totals keep the earliest start. Word widths are drawn from a fixed seed, with spaces,
+// words of no width and words wider than the width among them.
+TEST(Wrap, OptimalFitMatchesAPlainSearch) {
+  auto plain_search = [](const std::vector<detail::Word>& words, std::size_t width) {
+    const std::size_t n = words.size();
+    const auto target = static_cast<std::int64_t>(width);
+    std::vector<std::int64_t> cost(n + 1, std::numeric_limits<std::int64_t>::max());
+    std::vector<std::size_t> from(n + 1, 0);
+    cost[0] = 0;
+    for (std::size_t j = 1; j <= n; ++j) {
+      for (std::size_t i = 0; i < j; ++i) {
+        std::int64_t columns = 0;
+        for (std::size_t k = i; k < j; ++k) columns += static_cast<std::int64_t>(words[k].width + (k + 1 < j ? words[k].space_width : 0));
+        std::int64_t line = 1000;
+        if (columns > target) {
+          if (i + 1 != j) continue;
+          line += (columns - target) * 2500;
+        } else if (j == n) {
+          line += columns * 4 < target ? 25 : 0;
+        } else {
+          line += (target - columns) * (target - columns);
+        }
+        if (cost[i] + line < cost[j]) {
+          cost[j] = cost[i] + line;
+          from[j] = i;
+        }
+      }
+    }
+    std::vector<LineRange> lines;
+    for (std::size_t j = n; j > 0; j = from[j]) lines.insert(lines.begin(), LineRange{words[from[j]].start, words[j - 1].end});
+    return lines;
+  };
+  std::mt19937 random(20261227);
+  detail::ParagraphBreaker breaker;  // one for every round: nothing is left from the last one
+  for (int round = 0; round < 400; ++round) {
+    const std::size_t width = 1 + random() % 30;
+    std::vector<detail::Word> words(1 + random() % 60);
+    for (std::size_t k = 0; k < words.size(); ++k) {
+      const std::size_t pick = random() % 10;
+      words[k] = {k, k + 1, pick == 0 ? 0 : pick == 1 ? width + random() % 5 : 1 + random() % 4, k + 1, random() % 3 == 0 ? 1u : 0u};
+    }
+    std::vector<LineRange> lines;
+    breaker.run(words, width, lines);
+    ASSERT_EQ(lines, plain_search(words, width)) << "round " << round << ", width " << width;
   }
 }
 

@@ -95,6 +95,36 @@ TEST(BufferStyle, AppliesOverArea) {
   EXPECT_TRUE(b.at(1, 1).modifier.contains(Modifier::BOLD));
 }
 
+// Each part of a style reaches every cell of the area and only those, over what the cells had.
+TEST(BufferStyle, EachPartOverWhatTheCellsHad) {
+  Buffer b(Rect{0, 0, 4, 2});
+  b.set_style(Rect{0, 0, 4, 2}, Style{}.with_fg(Color::Red).with_modifier(Modifier::ITALIC));
+  b.set_style(Rect{1, 0, 2, 2}, Style{}.with_bg(Color::Blue).with_underline_color(Color::Green)
+                                    .with_modifier(Modifier::BOLD).without_modifier(Modifier::ITALIC));
+  for (std::uint16_t y = 0; y < 2; ++y) {
+    for (std::uint16_t x = 0; x < 4; ++x) {
+      const bool inside = x == 1 || x == 2;
+      const Cell& c = b.at(x, y);
+      EXPECT_EQ(c.fg, Color::Red) << x << "," << y;
+      EXPECT_EQ(c.bg, inside ? Color::Blue : Color::Reset) << x << "," << y;
+      EXPECT_EQ(c.underline_color, inside ? Color::Green : Color::Reset) << x << "," << y;
+      EXPECT_EQ(c.modifier.contains(Modifier::BOLD), inside) << x << "," << y;
+      EXPECT_EQ(c.modifier.contains(Modifier::ITALIC), !inside) << x << "," << y;
+    }
+  }
+}
+
+// A reset leaves every cell blank, whatever it held: a long cluster, a wide character, a style.
+TEST(BufferReset, LeavesBlankCells) {
+  const std::string family = "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7";
+  Buffer b(Rect{0, 0, 6, 1});
+  b.set_string(0, 0, family + "字ab", Style{}.with_fg(Color::Red).with_modifier(Modifier::BOLD));
+  b.reset();
+  EXPECT_EQ(b, Buffer(Rect{0, 0, 6, 1}));
+  b.set_string(0, 0, "字", Style{});
+  EXPECT_EQ(b.row_text(0), "字    ");
+}
+
 TEST(BufferMerge, GrowsAndOverlays) {
   Buffer a(Rect{0, 0, 2, 1});
   a.set_string(0, 0, "ab", Style{});
