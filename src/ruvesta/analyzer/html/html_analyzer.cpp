@@ -59,6 +59,14 @@ std::string element_value(html::Node element, std::string_view keyword) {
   return wrapper_value(html::Document::reparsed_fragment(element).root(), keyword);
 }
 
+// Whether `selector` finds in Document::reparsed_element(element) the element's own matches,
+// read in place: it tests each element alone (a copy matches as its original, classes and ids
+// as in the view's quirks mode) and cannot match the view's bare html, head and body.
+bool selects_in_place(const css::Selector& selector) {
+  return css::tests_each_element_alone(selector) && !css::matches_bare_html_element(selector, "html") &&
+         !css::matches_bare_html_element(selector, "head") && !css::matches_bare_html_element(selector, "body");
+}
+
 }  // namespace
 
 std::string extract_value(std::string_view content, std::string_view keyword,
@@ -112,6 +120,14 @@ std::vector<std::string> HtmlAnalyzer::get_string_list(const HtmlValueRule& rule
       return std::vector<std::string>{extract_value(content_, rule.keyword, std::nullopt)};
     case HtmlValueRule::Scope::Nothing: return std::vector<std::string>();
     case HtmlValueRule::Scope::Selected: break;
+  }
+  if (element_ && selects_in_place(*rule.selector)) {
+    std::vector<std::string> values;
+    for (std::uint32_t i = element_.index(), end = element_.subtree_end(); i < end; ++i) {
+      const html::Node node(&element_.tree(), i);
+      if (css::matches_alone(*rule.selector, node, true)) values.push_back(element_value(node, rule.keyword));
+    }
+    return values;
   }
   const html::Document document =
       element_ ? html::Document::reparsed_element(element_) : html::Document::parse(content_);
