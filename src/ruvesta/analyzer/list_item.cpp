@@ -11,6 +11,12 @@ namespace {
 // of letters and underscores holds: the text holds it where a key or a string does. The text
 // is written from the value the node reads as, so only the members it keeps count.
 bool value_contains(const json::Document& document, json::Document::Index node, std::string_view marker) {
+  // Every string of the subtree first, repeated keys and all: most values hold no marker at all.
+  bool anywhere = false;
+  for (json::Document::Index i = node, end = document.end(node); i < end && !anywhere; ++i) {
+    anywhere = document.kind(i) == json::Document::Kind::String && document.string(i).find(marker) != std::string_view::npos;
+  }
+  if (!anywhere) return false;
   std::vector<json::Document::Index> pending{node};
   while (!pending.empty()) {
     const json::Document::Index next = pending.back();
