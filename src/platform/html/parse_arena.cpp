@@ -29,15 +29,15 @@ void* ParseArena::allocate(std::size_t size) {
   }
   const std::size_t needed = kAlign + rounded;  // the header holds the rounded size
   if (static_cast<std::size_t>(end_ - next_) < needed) {
-    const std::size_t chunk_size = needed > kChunk / 4 ? needed : kChunk;
-    auto* chunk = static_cast<std::byte*>(allocate_or_abort(chunk_size));
+    const bool own_chunk = needed > kChunk / 4;  // a large block has a chunk of its own
+    auto* chunk = static_cast<std::byte*>(allocate_or_abort(own_chunk ? needed : kChunk));
     chunks_.push_back(chunk);
-    if (chunk_size != kChunk) {  // a large block has a chunk of its own
+    if (own_chunk) {
       std::memcpy(chunk, &rounded, sizeof rounded);
       return chunk + kAlign;
     }
     next_ = chunk;
-    end_ = chunk + chunk_size;
+    end_ = chunk + kChunk;
   }
   std::byte* header = next_;
   next_ += needed;

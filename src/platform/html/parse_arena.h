@@ -25,7 +25,8 @@ class ParseArena {
  private:
   static constexpr std::size_t kAlign = 16;            // also the size of a block's header
   static constexpr std::size_t kReusedUpTo = 1024;     // larger blocks stay where they are
-  static constexpr std::size_t kChunk = 256 * 1024;
+  // Below the size that malloc maps afresh for each request: chunks come back without page faults.
+  static constexpr std::size_t kChunk = 64 * 1024;
 
   std::vector<void*> chunks_;
   std::byte* next_ = nullptr;
