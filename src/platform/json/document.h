@@ -29,7 +29,8 @@ class Document {
 
   // The text as parse_value reads it: the same checks, limits and errors.
   static Result<Document> parse(std::string_view text);
-  // The document of a parsed value (its objects' members in key order).
+  // The document of a parsed value nested no deeper than the reader allows (its objects' members
+  // in key order).
   static Document from_value(const nlohmann::json& value);
 
   Index root() const { return 0; }

@@ -31,7 +31,8 @@ struct ValueTree {
     for (const Json& child : *n) out.push_back(&child);
     return out;
   }
-  const Json& value(Node n) const { return *n; }
+  // The node as a parsed value: the node itself.
+  const Json* value(Node n, std::optional<Json>&) const { return n; }
 };
 
 struct DocumentTree {
@@ -45,7 +46,11 @@ struct DocumentTree {
   Node element(Node array, std::size_t position) const { return document.element(array, position); }
   Node find(Node object, const std::string& name) const { return document.find(object, name); }
   std::vector<Node> children(Node n) const { return document.children(n); }
-  Json value(Node n) const { return document.to_value(n); }
+  // The node as a parsed value, made in `made`.
+  const Json* value(Node n, std::optional<Json>& made) const {
+    made = document.to_value(n);
+    return &*made;
+  }
 };
 
 template <class Tree>
@@ -120,23 +125,23 @@ class Evaluation {
     return node;
   }
 
-  // The operand's value, or nothing when its path selects nothing.
-  std::optional<Json> resolve(const FilterOperand& operand, Node current) const {
+  // The operand's value (made in `made` when the tree holds none), or null when its path selects
+  // nothing.
+  const Json* resolve(const FilterOperand& operand, Node current, std::optional<Json>& made) const {
     if (const auto* path = std::get_if<FilterPath>(&operand)) {
       const Node node = resolve_path(*path, current);
-      if (node == Tree::kNone) return std::nullopt;
-      return Json(tree_.value(node));
+      return node == Tree::kNone ? nullptr : tree_.value(node, made);
     }
-    return std::get<Json>(operand);
+    return &std::get<Json>(operand);
   }
 
   // Missing values equal only each other.
-  static bool equal(const std::optional<Json>& a, const std::optional<Json>& b) {
-    if (!a || !b) return a.has_value() == b.has_value();
+  static bool equal(const Json* a, const Json* b) {
+    if (!a || !b) return a == b;
     return json_equal(*a, *b);
   }
 
-  static bool less(const std::optional<Json>& a, const std::optional<Json>& b) {
+  static bool less(const Json* a, const Json* b) {
     if (!a || !b) return false;
     if (a->is_number() && b->is_number()) return *a < *b;
     if (a->is_string() && b->is_string()) return a->get_ref<const std::string&>() < b->get_ref<const std::string&>();
@@ -148,8 +153,9 @@ class Evaluation {
       const auto* path = std::get_if<FilterPath>(&filter.left);
       return path == nullptr || resolve_path(*path, current) != Tree::kNone;
     }
-    const std::optional<Json> left = resolve(filter.left, current);
-    const std::optional<Json> right = resolve(filter.right, current);
+    std::optional<Json> left_made, right_made;
+    const Json* left = resolve(filter.left, current, left_made);
+    const Json* right = resolve(filter.right, current, right_made);
     switch (*filter.comparison) {
       case Comparison::Equal: return equal(left, right);
       case Comparison::NotEqual: return !equal(left, right);
