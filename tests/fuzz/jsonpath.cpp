@@ -33,7 +33,8 @@ void check_document_selects_alike(const jsonpath::JsonPath& path, std::string_vi
   const std::vector<const nlohmann::json*> over_value = path.select(value);
   const std::vector<json::Document::Index> over_document = path.select(document, document.root());
   fuzz::check(over_value.size() == over_document.size(), "a document selects as many values");
-  for (std::size_t i = 0; i < over_value.size(); ++i) {
+  // The first values are compared whole: a large selection's values would take most of the run.
+  for (std::size_t i = 0; i < over_value.size() && i < 256; ++i) {
     fuzz::check(document.to_value(over_document[i]) == *over_value[i], "a document selects the same values");
   }
 }
