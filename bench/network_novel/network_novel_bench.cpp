@@ -1,18 +1,22 @@
 // From Enter on a book to its first chapter shown, against a site on loopback whose table of
 // contents holds 10,000 chapters: the book page, the table of contents and the first chapter as
 // the detail and reading pages load them, each beside the time of its request alone (the same
-// page fetched and decoded without rules), so the rest is the novel's own work. Then the frame
+// page fetched and decoded without rules), so the rest is the novel's own work, on the clock and in
+// processor time (medians of interleaved repeats). Then the frame
 // time of the reading page's chapter list over the 10,000 chapters, moving one row per frame.
 //
-//   bench_network_novel [repeats]     (default 5)
+//   bench_network_novel [repeats]     (default 7)
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app_base/states/app_states.h"
 #include "cache/book_source_cache.h"
@@ -94,19 +98,47 @@ T run(rt::Awaitable<T> operation) {
 
 double ms_since(Clock::time_point start) { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); }
 
+// Processor time of the whole process (the runtime's workers and the site's threads with it).
+double process_cpu_ms() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+// The time on the clock and the processor time of one piece of work.
+struct Times {
+  double wall_ms = 0;
+  double cpu_ms = 0;
+};
+
+template <class F>
+Times measure(F&& work) {
+  const auto start = Clock::now();
+  const double cpu_start = process_cpu_ms();
+  work();
+  return Times{ms_since(start), process_cpu_ms() - cpu_start};
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
 // The request alone: the page fetched and decoded as text.
-double fetch_ms(const NetworkNovel& novel, const std::string& url) {
+Times fetch_times(const NetworkNovel& novel, const std::string& url) {
   auto fetch = [](SharedParser parser, std::string url) -> rt::Awaitable<std::size_t> {
     auto engine = co_await parser->lock();
     auto response = co_await engine->http_client().get(std::move(url));
     co_return response ? response->text().size() : 0;
   };
-  const auto start = Clock::now();
-  if (run(fetch(novel.parser, url)) == 0) {
+  std::size_t size = 0;
+  const Times times = measure([&] { size = run(fetch(novel.parser, url)); });
+  if (size == 0) {
     std::fprintf(stderr, "fetch of %s failed\n", url.c_str());
     std::exit(1);
   }
-  return ms_since(start);
+  return times;
 }
 
 template <class T>
@@ -136,39 +168,48 @@ ui::Element ReadingPage(ui::Hooks& hooks, PageProps props) {
                                                 .initial_state = ui::RouteState::make<NetworkNovel>(props.novel)}));
 }
 
+// One step's times over the repeats, each beside the time of its request alone, fetched right
+// after it; the rest ("own") is the novel's work. Medians of the repeats.
+struct StepTimes {
+  std::vector<double> wall, fetch_wall, own_wall, own_cpu;
+
+  void add(const Times& step, const Times& fetch) {
+    wall.push_back(step.wall_ms);
+    fetch_wall.push_back(fetch.wall_ms);
+    own_wall.push_back(step.wall_ms - fetch.wall_ms);
+    own_cpu.push_back(step.cpu_ms - fetch.cpu_ms);
+  }
+  void print(const char* name) const {
+    std::printf("  %-22s %9.2f %9.2f %9.2f %9.2f\n", name, median(wall), median(fetch_wall), median(own_wall),
+                median(own_cpu));
+  }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int repeats = argc > 1 ? std::atoi(argv[1]) : 5;
+  const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
   Site site;
-  double info_total = 0, info_fetch = 0, toc_total = 0, toc_fetch = 0, content_total = 0, content_fetch = 0;
+  StepTimes info, toc, content;
   std::optional<NetworkNovel> last;
   for (int r = 0; r < repeats; ++r) {
     auto parser = ruvesta::BookSourceParser::create(bench_source(site.base_url()));
     if (!parser) return 1;
     NetworkNovel novel = NetworkNovel::create({.book_url = "/book/1", .info = {}}, std::move(parser).value());
-    auto start = Clock::now();
-    check(run(novel.load_book_info()), "book page");
-    info_total += ms_since(start);
-    info_fetch += fetch_ms(novel, "/book/1");
-    start = Clock::now();
-    check(run(novel.load_chapters()), "table of contents");
-    toc_total += ms_since(start);
-    toc_fetch += fetch_ms(novel, "/toc");
-    start = Clock::now();
-    check(run(novel.load_chapter_content()), "first chapter");
-    content_total += ms_since(start);
-    content_fetch += fetch_ms(novel, "/chapter/0");
+    const Times info_step = measure([&] { check(run(novel.load_book_info()), "book page"); });
+    info.add(info_step, fetch_times(novel, "/book/1"));
+    const Times toc_step = measure([&] { check(run(novel.load_chapters()), "table of contents"); });
+    toc.add(toc_step, fetch_times(novel, "/toc"));
+    const Times content_step = measure([&] { check(run(novel.load_chapter_content()), "first chapter"); });
+    content.add(content_step, fetch_times(novel, "/chapter/0"));
     if (novel.chapters->size() != kChapters) return 1;
     last = std::move(novel);
   }
-  const double n = repeats;
-  std::printf("Enter on a book to its first chapter, %d chapters (mean of %d)\n", kChapters, repeats);
-  std::printf("  %-22s %9s %9s %9s\n", "", "total ms", "fetch ms", "own ms");
-  std::printf("  %-22s %9.2f %9.2f %9.2f\n", "book page", info_total / n, info_fetch / n, (info_total - info_fetch) / n);
-  std::printf("  %-22s %9.2f %9.2f %9.2f\n", "table of contents", toc_total / n, toc_fetch / n, (toc_total - toc_fetch) / n);
-  std::printf("  %-22s %9.2f %9.2f %9.2f\n", "first chapter text", content_total / n, content_fetch / n,
-              (content_total - content_fetch) / n);
+  std::printf("Enter on a book to its first chapter, %d chapters (medians of %d)\n", kChapters, repeats);
+  std::printf("  %-22s %9s %9s %9s %9s\n", "", "total ms", "fetch ms", "own ms", "own cpu");
+  info.print("book page");
+  toc.print("table of contents");
+  content.print("first chapter text");
 
   // The chapter list: its table of contents is kept, so the page only fetches the chapter text.
   ui::HeadlessTerminal term([novel = *last] { return ui::component<ReadingPage>({.novel = novel}); }, 120, 40);

@@ -4,7 +4,7 @@
 // same libraries (parse, select, read), the floor the rule path is measured against; the JSON
 // answer is also read by Node's JSON.parse with a map over the list, in a node child process.
 //
-//   bench_rules [repeats]     (default 5)
+//   bench_rules [repeats]     (default 7)
 
 #include <algorithm>
 #include <chrono>
@@ -80,8 +80,8 @@ struct Case {
   std::function<std::size_t(AnalyzerManager&, const std::string&)> evaluate;
   // The same extraction made directly, timed beside it in the same process; may be empty.
   std::function<std::size_t(const std::string&)> direct = {};
-  // The best processor time of the same work in node, printed beside it; negative: none.
-  double node_cpu_ms = -1;
+  // The processor time of the same work in node, run beside each repeat; may be empty.
+  std::function<double()> node = {};
 };
 
 std::size_t list_with_items(AnalyzerManager& m, const std::string& page, const std::string& list_rule,
@@ -133,25 +133,45 @@ std::size_t json_direct(const std::string& text) {
   return filled;
 }
 
-// The best processor time of JSON.parse over the whole text and a map to each record's name
-// and url, in node (repeats after one warm-up); negative when node does not run.
-double node_json_cpu_ms(const std::string& text, int repeats) {
-  const std::filesystem::path file = std::filesystem::temp_directory_path() / ("bench-rules-" + std::to_string(getpid()) + ".json");
-  std::ofstream(file, std::ios::binary) << text;
-  const std::string script =
-      "const t=require('fs').readFileSync(process.argv[1],'utf8');let best=Infinity;"
-      "for(let i=0;i<=+process.argv[2];i++){const s=process.cpuUsage();"
-      "const r=JSON.parse(t).data.list.map(x=>[x.name,x.url]);let f=0;for(const [a,b] of r)if(a&&b)f++;"
-      "const e=process.cpuUsage(s);if(i>0)best=Math.min(best,(e.user+e.system)/1000);"
-      "if(f!==r.length)process.exit(1);}console.log(best)";
-  const std::string command = "node -e \"" + script + "\" '" + file.string() + "' " + std::to_string(repeats);
-  double best = -1;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    if (std::fscanf(pipe, "%lf", &best) != 1) best = -1;
-    if (pclose(pipe) != 0) best = -1;
+// The JSON answer in a file for node, removed with this object.
+class NodeInput {
+ public:
+  explicit NodeInput(const std::string& text)
+      : file_(std::filesystem::temp_directory_path() / ("bench-rules-" + std::to_string(getpid()) + ".json")) {
+    std::ofstream(file_, std::ios::binary) << text;
   }
-  std::filesystem::remove(file);
-  return best;
+  ~NodeInput() { std::filesystem::remove(file_); }
+  NodeInput(const NodeInput&) = delete;
+  NodeInput& operator=(const NodeInput&) = delete;
+  const std::filesystem::path& file() const { return file_; }
+
+ private:
+  std::filesystem::path file_;
+};
+
+// The processor time of JSON.parse over the whole text and a map to each record's name and url,
+// in a node child process: the median of five runs after one warm-up; negative when node does
+// not run.
+double node_json_cpu_ms(const std::filesystem::path& file) {
+  const std::string script =
+      "const t=require('fs').readFileSync(process.argv[1],'utf8');const ms=[];"
+      "for(let i=0;i<6;i++){const s=process.cpuUsage();"
+      "const r=JSON.parse(t).data.list.map(x=>[x.name,x.url]);let f=0;for(const [a,b] of r)if(a&&b)f++;"
+      "const e=process.cpuUsage(s);if(i>0)ms.push((e.user+e.system)/1000);"
+      "if(f!==r.length)process.exit(1);}ms.sort((a,b)=>a-b);console.log(ms[2])";
+  const std::string command = "node -e \"" + script + "\" '" + file.string() + "'";
+  double ms = -1;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    if (std::fscanf(pipe, "%lf", &ms) != 1) ms = -1;
+    if (pclose(pipe) != 0) ms = -1;
+  }
+  return ms;
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 template <class F>
@@ -172,9 +192,9 @@ double cpu_milliseconds(F&& f) {
   return (end.tv_sec - start.tv_sec) * 1e3 + (end.tv_nsec - start.tv_nsec) / 1e6;
 }
 
-// Mean and best of the repeats; with a direct extraction, its runs alternate with the rule's so
-// that both meet the same load of the machine, and the ratio of the best processor times is
-// printed.
+// Mean of the repeats, and the median and best of their processor times. With a direct
+// extraction or a node run, those runs alternate with the rule's so that all meet the same load
+// of the machine; the ratios are of the medians.
 void run_case(const Case& c, int repeats) {
   const bench::ChildRun run = bench::run_in_child([&] {
     const std::string input = c.make_input();
@@ -183,28 +203,40 @@ void run_case(const Case& c, int repeats) {
     getrusage(RUSAGE_SELF, &before);
     std::size_t items = c.evaluate(manager, input);  // warm-up
     if (c.direct) c.direct(input);
-    double total = 0, best = 1e300, cpu_best = 1e300, direct_cpu_best = 1e300;
+    double total = 0;
+    std::vector<double> cpu, direct_cpu, node_cpu;
     for (int i = 0; i < repeats; ++i) {
-      double cpu = 0;
-      const double ms = milliseconds([&] { cpu = cpu_milliseconds([&] { items = c.evaluate(manager, input); }); });
-      total += ms;
-      best = std::min(best, ms);
-      cpu_best = std::min(cpu_best, cpu);
-      if (c.direct) direct_cpu_best = std::min(direct_cpu_best, cpu_milliseconds([&] { c.direct(input); }));
+      double one = 0;
+      total += milliseconds([&] { one = cpu_milliseconds([&] { items = c.evaluate(manager, input); }); });
+      cpu.push_back(one);
+      if (c.direct) direct_cpu.push_back(cpu_milliseconds([&] { c.direct(input); }));
+      if (c.node) {
+        if (const double ms = c.node(); ms > 0) node_cpu.push_back(ms);
+      }
     }
-    std::printf("%-44s input %6.2f MB  result %6zu  %8.2f ms/eval (best %7.2f, cpu %7.2f)", c.name.c_str(),
-                input.size() / 1e6, items, total / repeats, best, cpu_best);
-    if (c.direct) std::printf("  direct cpu %7.2f ms  ratio %4.2f", direct_cpu_best, cpu_best / direct_cpu_best);
-    if (c.node_cpu_ms > 0) std::printf("  node cpu %7.2f ms  ratio %4.2f", c.node_cpu_ms, cpu_best / c.node_cpu_ms);
-    std::printf("  rss before eval %6.1f MB", bench::max_rss_kib(before) / 1024.0);
+    const double cpu_median = median(cpu);
+    std::printf("%-44s input %6.2f MB  result %6zu  %8.2f ms/eval  cpu median %7.2f (best %7.2f)", c.name.c_str(),
+                input.size() / 1e6, items, total / repeats, cpu_median, *std::min_element(cpu.begin(), cpu.end()));
+    if (!direct_cpu.empty()) {
+      std::printf("  direct cpu median %7.2f ms  ratio %4.2f", median(direct_cpu), cpu_median / median(direct_cpu));
+    }
+    if (!node_cpu.empty()) {
+      std::printf("  node cpu median %7.2f ms  ratio %4.2f", median(node_cpu), cpu_median / median(node_cpu));
+    }
+    // The peak of this process alone: node's children would count in the one the parent sees.
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    std::printf("  rss before eval %6.1f MB  peak %6.1f MB", bench::max_rss_kib(before) / 1024.0,
+                bench::max_rss_kib(after) / 1024.0);
   });
-  std::printf("  peak %6.1f MB%s\n", run.peak_mb, run.ok ? "" : "  (FAILED)");
+  std::printf("%s\n", run.ok ? "" : "  (FAILED)");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+  const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+  const NodeInput node_input(json_answer());
   std::printf("rule evaluation, %d repeats per case after one warm-up\n", repeats);
   const std::vector<Case> cases = {
       {"toc 10k links: default list rule",
@@ -237,7 +269,7 @@ int main(int argc, char** argv) {
          return list_with_items(m, text, "$.data.list", "$.name", "$.url");
        },
        json_direct,
-       node_json_cpu_ms(json_answer(), repeats)},
+       [&node_input] { return node_json_cpu_ms(node_input.file()); }},
   };
   for (const Case& c : cases) run_case(c, repeats);
   return 0;

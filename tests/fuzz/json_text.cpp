@@ -1,5 +1,6 @@
 // JSON text reader: what it accepts, the writer writes (pretty and compact) and the reader reads
-// back equal. Nesting past the reader's limit must fail as an error, never by the stack.
+// back equal. Nesting past the reader's limit must fail as an error, never by the stack. A
+// document read from the same text accepts and refuses alike, with the same error or value.
 
 #include <algorithm>
 #include <cstddef>
@@ -39,7 +40,13 @@ int nesting_depth(std::string_view text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text = fuzz::as_text(data, size);
   const auto value = json::parse_value(text);
-  if (!value.ok()) return 0;
+  const auto document = json::Document::parse(text);
+  fuzz::check(document.ok() == value.ok(), "a document accepts what the reader accepts");
+  if (!value.ok()) {
+    fuzz::check(document.error() == value.error(), "a document fails with the reader's error");
+    return 0;
+  }
+  fuzz::check(document->to_value(document->root()) == *value, "a document reads as the parsed value");
   fuzz::check(nesting_depth(text) <= json::kMaxDepth, "nesting past the limit is refused");
   for (const json::Layout layout : {json::Layout::Pretty, json::Layout::Compact}) {
     const auto text = json::to_text(*value, layout);

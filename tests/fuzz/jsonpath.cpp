@@ -1,9 +1,11 @@
 // JSONPath: a query (before the first NUL) parsed and run over a JSON document (after it, or a
-// fixed one). Selection keeps its own stack: deep documents and queries must not overflow.
+// fixed one). Selection keeps its own stack: deep documents and queries must not overflow. Over
+// a document read from the same text it selects the same values in the same order.
 
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -26,6 +28,17 @@ const nlohmann::json& fixed_document() {
   return document;
 }
 
+void check_document_selects_alike(const jsonpath::JsonPath& path, std::string_view text, const nlohmann::json& value) {
+  const json::Document document = json::Document::parse(text).value();
+  const std::vector<const nlohmann::json*> over_value = path.select(value);
+  const std::vector<json::Document::Index> over_document = path.select(document, document.root());
+  fuzz::check(over_value.size() == over_document.size(), "a document selects as many values");
+  // The first values are compared whole: a large selection's values would take most of the run.
+  for (std::size_t i = 0; i < over_value.size() && i < 256; ++i) {
+    fuzz::check(document.to_value(over_document[i]) == *over_value[i], "a document selects the same values");
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -34,9 +47,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!path.ok()) return 0;
   fuzz::check(path->text() == text, "a parsed query keeps its text");
   if (document_text.empty()) {
-    path->select(fixed_document());
+    check_document_selects_alike(*path, kDocument, fixed_document());
     return 0;
   }
-  if (const auto document = json::parse_value(document_text); document.ok()) path->select(*document);
+  if (const auto document = json::parse_value(document_text); document.ok()) {
+    check_document_selects_alike(*path, document_text, *document);
+  }
   return 0;
 }

@@ -93,7 +93,39 @@ bool nth_matches(std::int64_t a, std::int64_t b, std::int64_t position) {
   return diff % a == 0 && diff / a >= 0;
 }
 
+bool attribute_matches(const AttributeTest& test, html::Node node, bool html_element) {
+  std::string_view name = html_element ? std::string_view(test.lower_name) : std::string_view(test.name);
+  for (std::size_t i = 0, n = node.attribute_count(); i < n; ++i) {
+    html::Attribute attribute = node.attribute(i);
+    if (attribute.ns != html::AttributeNamespace::None) continue;
+    if (!equal(attribute.name, name, html_element)) continue;
+    return value_matches(test, attribute.value, value_ignores_case(test, html_element));
+  }
+  return false;
+}
+
 }  // namespace
+
+bool is_element_test(const SimpleSelector& simple) {
+  return std::holds_alternative<TypeTest>(simple) || std::holds_alternative<ClassTest>(simple) ||
+         std::holds_alternative<IdTest>(simple) || std::holds_alternative<AttributeTest>(simple);
+}
+
+bool element_test_matches(const SimpleSelector& simple, html::Node node, bool quirks) {
+  const NodeRecord& r = node.tree().nodes[node.index()];
+  const bool html_element = r.ns == html::Namespace::Html;
+  if (const auto* type = std::get_if<TypeTest>(&simple)) return r.name == (html_element ? type->lower_name : type->name);
+  if (const auto* class_test = std::get_if<ClassTest>(&simple)) {
+    auto classes = node.attr("class");
+    return classes && has_word(*classes, class_test->name, quirks);
+  }
+  if (const auto* id = std::get_if<IdTest>(&simple)) {
+    auto value = node.attr("id");
+    return value && equal(*value, id->name, quirks);
+  }
+  if (const auto* attribute = std::get_if<AttributeTest>(&simple)) return attribute_matches(*attribute, node, html_element);
+  return false;
+}
 
 Evaluator::Evaluator(const html::Tree& tree) : tree_(tree), size_(tree.nodes.size()) {}
 
@@ -199,22 +231,12 @@ Evaluator::Bits Evaluator::compound(const Compound& compound, Bits candidates) {
 
 bool Evaluator::matches(const SimpleSelector& simple, std::uint32_t index) const {
   html::Node node(&tree_, index);
+  if (is_element_test(simple)) return element_test_matches(simple, node, tree_.quirks);
   const NodeRecord& r = tree_.nodes[index];
-  bool html_element = r.ns == html::Namespace::Html;
   return std::visit(
       [&](const auto& test) -> bool {
         using T = std::decay_t<decltype(test)>;
-        if constexpr (std::is_same_v<T, TypeTest>) {
-          return r.name == (html_element ? test.lower_name : test.name);
-        } else if constexpr (std::is_same_v<T, ClassTest>) {
-          auto classes = node.attr("class");
-          return classes && has_word(*classes, test.name, tree_.quirks);
-        } else if constexpr (std::is_same_v<T, IdTest>) {
-          auto id = node.attr("id");
-          return id && equal(*id, test.name, tree_.quirks);
-        } else if constexpr (std::is_same_v<T, AttributeTest>) {
-          return attribute_matches(test, node, html_element);
-        } else if constexpr (std::is_same_v<T, NthTest>) {
+        if constexpr (std::is_same_v<T, NthTest>) {
           return nth_position_matches(test, index);
         } else if constexpr (std::is_same_v<T, EmptyTest>) {
           for (html::Node child = node.first_child(); child; child = child.next_sibling())
@@ -223,21 +245,10 @@ bool Evaluator::matches(const SimpleSelector& simple, std::uint32_t index) const
         } else if constexpr (std::is_same_v<T, RootTest>) {
           return r.parent != kNoNode && tree_.nodes[r.parent].kind == NodeKind::Document;
         } else {
-          return false;  // logical tests are evaluated whole in compound()
+          return false;  // element tests above; logical tests are evaluated whole in compound()
         }
       },
       simple);
-}
-
-bool Evaluator::attribute_matches(const AttributeTest& test, html::Node node, bool html_element) const {
-  std::string_view name = html_element ? std::string_view(test.lower_name) : std::string_view(test.name);
-  for (std::size_t i = 0, n = node.attribute_count(); i < n; ++i) {
-    html::Attribute attribute = node.attribute(i);
-    if (attribute.ns != html::AttributeNamespace::None) continue;
-    if (!equal(attribute.name, name, html_element)) continue;
-    return value_matches(test, attribute.value, value_ignores_case(test, html_element));
-  }
-  return false;
 }
 
 bool Evaluator::nth_position_matches(const NthTest& test, std::uint32_t index) const {

@@ -12,6 +12,11 @@
 
 namespace scrivly::css {
 
+// Type, class, id and attribute tests: those that look at nothing but the element itself.
+bool is_element_test(const SimpleSelector& simple);
+// Whether `node`, an element, passes such a test; classes and ids ignore ASCII case when `quirks`.
+bool element_test_matches(const SimpleSelector& simple, html::Node node, bool quirks);
+
 class Evaluator {
  public:
   using Bits = std::vector<std::uint8_t>;  // one flag per node of the tree, by index
@@ -30,7 +35,6 @@ class Evaluator {
   Bits related_before(const Bits& targets, Combinator combinator) const;
   Bits compound(const Compound& compound, Bits candidates);
   bool matches(const SimpleSelector& simple, std::uint32_t index) const;
-  bool attribute_matches(const AttributeTest& test, html::Node node, bool html_element) const;
   bool nth_position_matches(const NthTest& test, std::uint32_t index) const;
 
   const html::Tree& tree_;

@@ -67,4 +67,14 @@ Result<Selector, SelectorError> compile(std::string_view text);
 // document for every selector part: the whole tree is evaluated part by part.
 std::vector<html::Node> select(html::Node scope, const Selector& selector);
 
+// Whether the selector looks at nothing but each element itself (its name, namespace and
+// attributes): compounds of type, class, id and attribute tests without combinators. Such a
+// selector matches an element wherever the element stands.
+bool tests_each_element_alone(const Selector& selector);
+// For such a selector: whether it matches `element`, with classes and ids compared ignoring
+// ASCII case when `quirks` (as in a quirks-mode document).
+bool matches_alone(const Selector& selector, html::Node element, bool quirks);
+// For such a selector: whether it matches an HTML element named `name` without attributes.
+bool matches_bare_html_element(const Selector& selector, std::string_view name);
+
 }  // namespace scrivly::css

@@ -3,7 +3,6 @@
 #include <gumbo.h>
 
 #include <array>
-#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>
@@ -11,24 +10,20 @@
 
 #include "platform/html/control_marks.h"
 #include "platform/html/depth_guard.h"
+#include "platform/html/parse_arena.h"
 
 namespace scrivly::html {
 namespace {
 
-void* allocate(void*, std::size_t size) {
-  void* p = std::malloc(size == 0 ? 1 : size);
-  if (p == nullptr) std::abort();  // no exception may unwind through gumbo's C frames
-  return p;
-}
-void deallocate(void*, void* p) { std::free(p); }
+void* allocate(void* arena, std::size_t size) { return static_cast<ParseArena*>(arena)->allocate(size); }
+void deallocate(void* arena, void* p) { static_cast<ParseArena*>(arena)->release(p); }
 
-GumboOptions make_options(bool fragment) {
+GumboOptions make_options(bool fragment, ParseArena& arena) {
   GumboOptions options = kGumboDefaultOptions;
-  // Our own allocator, so that destroy_output's deallocator is known to match the arrays
-  // written by flatten_for_destroy.
+  // Every block of the parse comes from the document's arena and goes with it.
   options.allocator = allocate;
   options.deallocator = deallocate;
-  options.userdata = nullptr;
+  options.userdata = &arena;
   options.max_errors = 0;  // parse errors are never read
   if (fragment) {
     options.fragment_context = GUMBO_TAG_BODY;
@@ -166,26 +161,10 @@ void build_tree(const GumboOutput& output, Tree& tree) {
   }
 }
 
-// gumbo frees a tree by recursing into children. Making every node a direct child of the
-// document first keeps that recursion two levels deep whatever the tree's depth.
-void flatten_for_destroy(const Tree& tree, GumboOutput& output) {
-  std::size_t count = tree.nodes.size() - 1;
-  auto** all = static_cast<void**>(allocate(nullptr, count * sizeof(void*)));
-  for (std::size_t i = 1; i < tree.nodes.size(); ++i) {
-    auto* node = const_cast<GumboNode*>(tree.nodes[i].gumbo);
-    all[i - 1] = node;
-    if (GumboVector* children = const_cast<GumboVector*>(children_of(node))) children->length = 0;
-  }
-  GumboVector& top = output.document->v.document.children;
-  deallocate(nullptr, top.data);
-  top.data = all;
-  top.length = static_cast<unsigned int>(count);
-  top.capacity = static_cast<unsigned int>(count);
-}
-
 }  // namespace
 
 struct Document::Parsed {
+  ParseArena arena;  // the memory of `output`, freed with it
   GumboOptions options{};
   GumboOutput* output = nullptr;  // null for a reparsed_element view
   Tree tree;
@@ -194,11 +173,6 @@ struct Document::Parsed {
   Parsed() = default;
   Parsed(const Parsed&) = delete;
   Parsed& operator=(const Parsed&) = delete;
-  ~Parsed() {
-    if (output == nullptr) return;
-    flatten_for_destroy(tree, *output);
-    gumbo_destroy_output(&options, output);
-  }
 };
 
 Document::Document(std::unique_ptr<Parsed> parsed) : parsed_(std::move(parsed)), tree_(&parsed_->tree) {}
@@ -209,7 +183,7 @@ Document::~Document() = default;
 std::unique_ptr<Document::Parsed> Document::parse_text(std::string_view html, bool fragment,
                                                       const ParseOptions& options) {
   auto parsed = std::make_unique<Parsed>();
-  parsed->options = make_options(fragment);
+  parsed->options = make_options(fragment, parsed->arena);
   const std::optional<std::string> marked = mark_controls(html);
   std::string_view input = marked ? std::string_view(*marked) : html;
   const std::optional<std::string> flattened = flatten_deep_nesting(input, options.max_depth);

@@ -12,8 +12,8 @@
 // Depth: gumbo's tree builder costs time proportional to the nesting depth for every tag, so
 // input nested deeper than ParseOptions::max_depth is flattened before parsing: start tags
 // that would open an element beyond that depth (and their end tags) are dropped, keeping
-// their content. gumbo frees its tree recursively, so the tree is flattened before it is
-// freed. Nothing here recurses on depth.
+// their content. A document's memory is freed at once, never by walking its tree. Nothing here
+// recurses on depth.
 
 #include <cstddef>
 #include <cstdint>

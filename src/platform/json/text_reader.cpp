@@ -163,6 +163,11 @@ Status TextReader::parse_escape(std::string& out) {
 
 Status TextReader::parse_string(std::string& out) {
   out.clear();
+  return parse_string_append(out);
+}
+
+Status TextReader::parse_string_append(std::string& out) {
+  const std::size_t first = out.size();
   while (true) {
     std::size_t start = pos_;
     skip_plain_string_words();
@@ -181,7 +186,7 @@ Status TextReader::parse_string(std::string& out) {
     }
     return err(error_here("control character (\\u0000-\\u001F) found while parsing a string"));
   }
-  if (!text::is_valid_utf8(out)) return err(error_here("invalid unicode code point"));
+  if (!text::is_valid_utf8(std::string_view(out).substr(first))) return err(error_here("invalid unicode code point"));
   return Unit{};
 }
 
@@ -589,6 +594,63 @@ Result<typename Builder::Value> TextReader::read_tree() {
 }
 
 Result<Content> TextReader::read_content() { return read_tree<ContentBuilder>(); }
+
+Result<Document> TextReader::read_document() {
+  DocumentBuilder builder(text_.size() - pos_);
+  std::vector<Form> open;  // the containers being read, innermost last
+  while (true) {
+    SCRIVLY_TRY(consume_pending_colon());
+    const int next = skip_white_space();
+    if (next < 0) return err(error_at_next(kEofValue));
+    switch (next) {
+      case '[':
+      case '{': {
+        SCRIVLY_TRY_ASSIGN(const Form form, begin("any value", true, true));
+        builder.open(form == Form::Array ? Document::Kind::Array : Document::Kind::Object);
+        open.push_back(form);
+        break;
+      }
+      case 'n': ++pos_; SCRIVLY_TRY(parse_ident("ull")); builder.add_null(); break;
+      case 't': ++pos_; SCRIVLY_TRY(parse_ident("rue")); builder.add_bool(true); break;
+      case 'f': ++pos_; SCRIVLY_TRY(parse_ident("alse")); builder.add_bool(false); break;
+      case '"': {
+        ++pos_;
+        const std::size_t start = builder.strings().size();
+        SCRIVLY_TRY(parse_string_append(builder.strings()));
+        builder.add_string_from(start);
+        break;
+      }
+      default: {
+        if (next != '-' && !is_digit(next)) return err(error_at_next(kExpectedValue));
+        SCRIVLY_TRY_ASSIGN(const Number number, parse_number());
+        switch (number.kind) {
+          case Number::Kind::Unsigned: builder.add_unsigned(number.unsigned_value); break;
+          case Number::Kind::Signed: builder.add_signed(number.signed_value); break;
+          case Number::Kind::Float: builder.add_float(number.float_value); break;
+        }
+      }
+    }
+    // Close finished containers until a new value is due.
+    while (true) {
+      if (open.empty()) return std::move(builder).take();
+      if (open.back() == Form::Array) {
+        SCRIVLY_TRY_ASSIGN(const bool more, next_element());
+        if (more) break;
+      } else {
+        SCRIVLY_TRY_ASSIGN(const auto key, next_key());
+        if (key) {
+          builder.count();
+          builder.add_string(*key);
+          break;
+        }
+      }
+      SCRIVLY_TRY(end(open.back(), Unit{}));
+      builder.close();
+      open.pop_back();
+    }
+    if (open.back() == Form::Array) builder.count();
+  }
+}
 
 Result<nlohmann::json> TextReader::read_value() { return read_tree<ValueBuilder>(); }
 

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/json/document.h"
 #include "platform/json/reader.h"
 
 namespace scrivly::json {
@@ -34,6 +35,8 @@ class TextReader final : public Reader {
   // The next value straight as a parsed value (of a repeated key the last value stays), with
   // the checks and errors of read_content.
   Result<nlohmann::json> read_value();
+  // The next value as a document, with the same checks and errors.
+  Result<Document> read_document();
   Result<std::size_t> read_unit_variant(std::span<const std::string_view> names) override;
 
   Result<Form> begin(std::string_view expected, bool object_allowed, bool array_allowed) override;
@@ -61,6 +64,8 @@ class TextReader final : public Reader {
   Status parse_ident(std::string_view rest);
   // The string whose opening quote was just consumed, decoded into out.
   Status parse_string(std::string& out);
+  // The same, appended to out.
+  Status parse_string_append(std::string& out);
   Status parse_escape(std::string& out);
   Result<unsigned> parse_hex4();
   Status ignore_string();

@@ -2,137 +2,213 @@
 
 #include "platform/jsonpath/jsonpath.h"
 
-#include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace scrivly::jsonpath {
 namespace {
 
 using Json = nlohmann::json;
-using Nodes = std::vector<const Json*>;
 
-// i counted from the end when negative; nothing when outside the array.
-const Json* element_at(const Json& array, std::int64_t index) {
-  auto size = static_cast<std::int64_t>(array.size());
-  std::int64_t position = index < 0 ? size + index : index;
-  if (position < 0 || position >= size) return nullptr;
-  return &array[static_cast<std::size_t>(position)];
-}
+// The two trees a query runs over, read alike: children as a parsed value orders them (object
+// members in key order), values compared as parsed values.
+struct ValueTree {
+  using Node = const Json*;
+  static constexpr Node kNone = nullptr;
 
-void select_slice(const Json& array, const SliceSelector& slice, Nodes& out) {
-  auto size = static_cast<std::int64_t>(array.size());
-  std::int64_t step = slice.step.value_or(1);
-  if (step == 0) return;
-  auto normalize = [size](std::int64_t i) { return i >= 0 ? i : size + i; };  // cannot overflow
-  auto clamp = [](std::int64_t i, std::int64_t low, std::int64_t high) { return i < low ? low : (i > high ? high : i); };
-  if (step > 0) {
-    std::int64_t lower = clamp(normalize(slice.start.value_or(0)), 0, size);
-    std::int64_t upper = slice.end ? clamp(normalize(*slice.end), 0, size) : size;
-    for (std::int64_t i = lower; i < upper; i = upper - i > step ? i + step : upper) {
-      out.push_back(&array[static_cast<std::size_t>(i)]);
-    }
-  } else {
-    std::int64_t upper = slice.start ? clamp(normalize(*slice.start), -1, size - 1) : size - 1;
-    std::int64_t lower = slice.end ? clamp(normalize(*slice.end), -1, size - 1) : -1;
-    for (std::int64_t i = upper; i > lower; i = i + step > lower ? i + step : lower) {
-      out.push_back(&array[static_cast<std::size_t>(i)]);
-    }
+  bool is_object(Node n) const { return n->is_object(); }
+  bool is_array(Node n) const { return n->is_array(); }
+  std::size_t size(Node array) const { return array->size(); }
+  Node element(Node array, std::size_t position) const { return &(*array)[position]; }
+  Node find(Node object, const std::string& name) const {
+    auto it = object->find(name);
+    return it == object->end() ? kNone : &*it;
   }
-}
-
-const Json* resolve_path(const FilterPath& path, const Json& current, const Json& root) {
-  const Json* node = path.from_root ? &root : &current;
-  for (const auto& step : path.steps) {
-    if (const auto* name = std::get_if<std::string>(&step)) {
-      if (!node->is_object()) return nullptr;
-      auto it = node->find(*name);
-      if (it == node->end()) return nullptr;
-      node = &*it;
-    } else {
-      if (!node->is_array()) return nullptr;
-      node = element_at(*node, std::get<std::int64_t>(step));
-      if (!node) return nullptr;
-    }
+  std::vector<Node> children(Node n) const {
+    std::vector<Node> out;
+    if (!n->is_structured()) return out;
+    out.reserve(n->size());
+    for (const Json& child : *n) out.push_back(&child);
+    return out;
   }
-  return node;
-}
+  // The node as a parsed value: the node itself.
+  const Json* value(Node n, std::optional<Json>&) const { return n; }
+};
 
-const Json* resolve(const FilterOperand& operand, const Json& current, const Json& root) {
-  if (const auto* path = std::get_if<FilterPath>(&operand)) return resolve_path(*path, current, root);
-  return &std::get<Json>(operand);
-}
+struct DocumentTree {
+  using Node = json::Document::Index;
+  static constexpr Node kNone = json::Document::kNone;
+  const json::Document& document;
 
-// Missing values equal only each other.
-bool equal(const Json* a, const Json* b) {
-  if (!a || !b) return a == b;
-  return json_equal(*a, *b);
-}
-
-bool less(const Json* a, const Json* b) {
-  if (!a || !b) return false;
-  if (a->is_number() && b->is_number()) return *a < *b;
-  if (a->is_string() && b->is_string()) return a->get_ref<const std::string&>() < b->get_ref<const std::string&>();
-  return false;
-}
-
-bool passes(const FilterSelector& filter, const Json& current, const Json& root) {
-  const Json* left = resolve(filter.left, current, root);
-  if (!filter.comparison) return left != nullptr;
-  const Json* right = resolve(filter.right, current, root);
-  switch (*filter.comparison) {
-    case Comparison::Equal: return equal(left, right);
-    case Comparison::NotEqual: return !equal(left, right);
-    case Comparison::Less: return less(left, right);
-    case Comparison::LessEqual: return less(left, right) || equal(left, right);
-    case Comparison::Greater: return less(right, left);
-    case Comparison::GreaterEqual: return less(right, left) || equal(left, right);
+  bool is_object(Node n) const { return document.kind(n) == json::Document::Kind::Object; }
+  bool is_array(Node n) const { return document.kind(n) == json::Document::Kind::Array; }
+  std::size_t size(Node array) const { return document.size(array); }
+  Node element(Node array, std::size_t position) const { return document.element(array, position); }
+  Node find(Node object, const std::string& name) const { return document.find(object, name); }
+  std::vector<Node> children(Node n) const { return document.children(n); }
+  // The node as a parsed value, made in `made`.
+  const Json* value(Node n, std::optional<Json>& made) const {
+    made = document.to_value(n);
+    return &*made;
   }
-  return false;
-}
+};
 
-void apply(const Selector& selector, const Json& node, const Json& root, Nodes& out) {
-  std::visit(
-      [&](const auto& s) {
-        using S = std::decay_t<decltype(s)>;
-        if constexpr (std::is_same_v<S, NameSelector>) {
-          if (!node.is_object()) return;
-          auto it = node.find(s.name);
-          if (it != node.end()) out.push_back(&*it);
-        } else if constexpr (std::is_same_v<S, IndexSelector>) {
-          if (!node.is_array()) return;
-          if (const Json* element = element_at(node, s.index)) out.push_back(element);
-        } else if constexpr (std::is_same_v<S, WildcardSelector>) {
-          if (!node.is_structured()) return;
-          for (const Json& child : node) out.push_back(&child);
-        } else if constexpr (std::is_same_v<S, SliceSelector>) {
-          if (node.is_array()) select_slice(node, s, out);
+template <class Tree>
+class Evaluation {
+ public:
+  using Node = typename Tree::Node;
+  using Nodes = std::vector<Node>;
+
+  Evaluation(const Tree& tree, Node root) : tree_(tree), root_(root) {}
+
+  Nodes run(const Query& query) const {
+    Nodes nodes{root_};
+    for (const Segment& segment : query.segments) {
+      Nodes next;
+      for (const Node node : nodes) {
+        if (segment.descendants) {
+          apply_to_descendants(segment, node, next);
         } else {
-          if (!node.is_structured()) return;
-          for (const Json& child : node) {
-            if (passes(s, child, root)) out.push_back(&child);
-          }
+          apply_all(segment, node, next);
         }
-      },
-      selector);
-}
-
-void apply_all(const Segment& segment, const Json& node, const Json& root, Nodes& out) {
-  for (const Selector& selector : segment.selectors) apply(selector, node, root, out);
-}
-
-// The node and everything below it, a node before its children, children in order.
-void apply_to_descendants(const Segment& segment, const Json& start, const Json& root, Nodes& out) {
-  Nodes stack{&start};
-  while (!stack.empty()) {
-    const Json* node = stack.back();
-    stack.pop_back();
-    apply_all(segment, *node, root, out);
-    if (!node->is_structured()) continue;
-    std::size_t first_child = stack.size();
-    for (const Json& child : *node) stack.push_back(&child);
-    std::reverse(stack.begin() + static_cast<std::ptrdiff_t>(first_child), stack.end());
+        if (next.size() > kMaxSelectedValues) return {};
+      }
+      nodes = std::move(next);
+      if (nodes.empty()) break;
+    }
+    return nodes;
   }
-}
+
+ private:
+  // i counted from the end when negative; nothing when outside the array.
+  Node element_at(Node array, std::int64_t index) const {
+    auto size = static_cast<std::int64_t>(tree_.size(array));
+    std::int64_t position = index < 0 ? size + index : index;
+    if (position < 0 || position >= size) return Tree::kNone;
+    return tree_.element(array, static_cast<std::size_t>(position));
+  }
+
+  void select_slice(Node node, const SliceSelector& slice, Nodes& out) const {
+    const Nodes array = tree_.children(node);
+    auto size = static_cast<std::int64_t>(array.size());
+    std::int64_t step = slice.step.value_or(1);
+    if (step == 0) return;
+    auto normalize = [size](std::int64_t i) { return i >= 0 ? i : size + i; };  // cannot overflow
+    auto clamp = [](std::int64_t i, std::int64_t low, std::int64_t high) { return i < low ? low : (i > high ? high : i); };
+    if (step > 0) {
+      std::int64_t lower = clamp(normalize(slice.start.value_or(0)), 0, size);
+      std::int64_t upper = slice.end ? clamp(normalize(*slice.end), 0, size) : size;
+      for (std::int64_t i = lower; i < upper; i = upper - i > step ? i + step : upper) {
+        out.push_back(array[static_cast<std::size_t>(i)]);
+      }
+    } else {
+      std::int64_t upper = slice.start ? clamp(normalize(*slice.start), -1, size - 1) : size - 1;
+      std::int64_t lower = slice.end ? clamp(normalize(*slice.end), -1, size - 1) : -1;
+      for (std::int64_t i = upper; i > lower; i = i + step > lower ? i + step : lower) {
+        out.push_back(array[static_cast<std::size_t>(i)]);
+      }
+    }
+  }
+
+  Node resolve_path(const FilterPath& path, Node current) const {
+    Node node = path.from_root ? root_ : current;
+    for (const auto& step : path.steps) {
+      if (const auto* name = std::get_if<std::string>(&step)) {
+        if (!tree_.is_object(node)) return Tree::kNone;
+        node = tree_.find(node, *name);
+      } else {
+        if (!tree_.is_array(node)) return Tree::kNone;
+        node = element_at(node, std::get<std::int64_t>(step));
+      }
+      if (node == Tree::kNone) return Tree::kNone;
+    }
+    return node;
+  }
+
+  // The operand's value (made in `made` when the tree holds none), or null when its path selects
+  // nothing.
+  const Json* resolve(const FilterOperand& operand, Node current, std::optional<Json>& made) const {
+    if (const auto* path = std::get_if<FilterPath>(&operand)) {
+      const Node node = resolve_path(*path, current);
+      return node == Tree::kNone ? nullptr : tree_.value(node, made);
+    }
+    return &std::get<Json>(operand);
+  }
+
+  // Missing values equal only each other.
+  static bool equal(const Json* a, const Json* b) {
+    if (!a || !b) return a == b;
+    return json_equal(*a, *b);
+  }
+
+  static bool less(const Json* a, const Json* b) {
+    if (!a || !b) return false;
+    if (a->is_number() && b->is_number()) return *a < *b;
+    if (a->is_string() && b->is_string()) return a->get_ref<const std::string&>() < b->get_ref<const std::string&>();
+    return false;
+  }
+
+  bool passes(const FilterSelector& filter, Node current) const {
+    if (!filter.comparison) {
+      const auto* path = std::get_if<FilterPath>(&filter.left);
+      return path == nullptr || resolve_path(*path, current) != Tree::kNone;
+    }
+    std::optional<Json> left_made, right_made;
+    const Json* left = resolve(filter.left, current, left_made);
+    const Json* right = resolve(filter.right, current, right_made);
+    switch (*filter.comparison) {
+      case Comparison::Equal: return equal(left, right);
+      case Comparison::NotEqual: return !equal(left, right);
+      case Comparison::Less: return less(left, right);
+      case Comparison::LessEqual: return less(left, right) || equal(left, right);
+      case Comparison::Greater: return less(right, left);
+      case Comparison::GreaterEqual: return less(right, left) || equal(left, right);
+    }
+    return false;
+  }
+
+  void apply(const Selector& selector, Node node, Nodes& out) const {
+    std::visit(
+        [&](const auto& s) {
+          using S = std::decay_t<decltype(s)>;
+          if constexpr (std::is_same_v<S, NameSelector>) {
+            if (!tree_.is_object(node)) return;
+            if (const Node found = tree_.find(node, s.name); found != Tree::kNone) out.push_back(found);
+          } else if constexpr (std::is_same_v<S, IndexSelector>) {
+            if (!tree_.is_array(node)) return;
+            if (const Node element = element_at(node, s.index); element != Tree::kNone) out.push_back(element);
+          } else if constexpr (std::is_same_v<S, WildcardSelector>) {
+            for (const Node child : tree_.children(node)) out.push_back(child);
+          } else if constexpr (std::is_same_v<S, SliceSelector>) {
+            if (tree_.is_array(node)) select_slice(node, s, out);
+          } else {
+            for (const Node child : tree_.children(node)) {
+              if (passes(s, child)) out.push_back(child);
+            }
+          }
+        },
+        selector);
+  }
+
+  void apply_all(const Segment& segment, Node node, Nodes& out) const {
+    for (const Selector& selector : segment.selectors) apply(selector, node, out);
+  }
+
+  // The node and everything below it, a node before its children, children in order.
+  void apply_to_descendants(const Segment& segment, Node start, Nodes& out) const {
+    Nodes stack{start};
+    while (!stack.empty()) {
+      const Node node = stack.back();
+      stack.pop_back();
+      apply_all(segment, node, out);
+      const Nodes children = tree_.children(node);
+      stack.insert(stack.end(), children.rbegin(), children.rend());
+    }
+  }
+
+  const Tree& tree_;
+  Node root_;
+};
 
 }  // namespace
 
@@ -163,21 +239,14 @@ bool json_equal(const Json& a, const Json& b) {
 }
 
 std::vector<const Json*> evaluate(const Query& query, const Json& root) {
-  Nodes nodes{&root};
-  for (const Segment& segment : query.segments) {
-    Nodes next;
-    for (const Json* node : nodes) {
-      if (segment.descendants) {
-        apply_to_descendants(segment, *node, root, next);
-      } else {
-        apply_all(segment, *node, root, next);
-      }
-      if (next.size() > kMaxSelectedValues) return {};
-    }
-    nodes = std::move(next);
-    if (nodes.empty()) break;
-  }
-  return nodes;
+  const ValueTree tree;
+  return Evaluation<ValueTree>(tree, &root).run(query);
+}
+
+std::vector<json::Document::Index> evaluate(const Query& query, const json::Document& document,
+                                            json::Document::Index root) {
+  const DocumentTree tree{document};
+  return Evaluation<DocumentTree>(tree, root).run(query);
 }
 
 }  // namespace scrivly::jsonpath

@@ -14,4 +14,8 @@ std::vector<const nlohmann::json*> JsonPath::select(const nlohmann::json& root) 
   return evaluate(*query_, root);
 }
 
+std::vector<json::Document::Index> JsonPath::select(const json::Document& document, json::Document::Index root) const {
+  return evaluate(*query_, document, root);
+}
+
 }  // namespace scrivly::jsonpath

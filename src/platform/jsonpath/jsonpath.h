@@ -1,5 +1,5 @@
 #pragma once
-// JSONPath queries over nlohmann::json values.
+// JSONPath queries over nlohmann::json values and JSON documents.
 //
 // Syntax: a query starts with "$" (the root), followed by segments:
 //   .name  ['name']  ["name"]      member by name (quoted names take \" \' \\ \/ \b \f \n \r \t \uXXXX)
@@ -33,6 +33,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/base/result.h"
+#include "platform/json/document.h"
 #include "platform/jsonpath/jsonpath_error.h"
 
 namespace scrivly::jsonpath {
@@ -47,6 +48,8 @@ class JsonPath {
 
   // The selected values in selection order, pointing into `root`; empty when nothing is selected.
   std::vector<const nlohmann::json*> select(const nlohmann::json& root) const;
+  // The same selection over node `root` of `document` and its subtree.
+  std::vector<json::Document::Index> select(const json::Document& document, json::Document::Index root) const;
 
   const std::string& text() const { return text_; }
 

@@ -17,12 +17,10 @@ std::vector<ListItem> html_items(MatchedElements matched) {
   return items;
 }
 
-std::vector<ListItem> json_items(const JsonPathAnalyzer& analyzer, const std::vector<const nlohmann::json*>& values) {
+std::vector<ListItem> json_items(std::vector<json::DocumentNode> values) {
   std::vector<ListItem> items;
   items.reserve(values.size());
-  for (const nlohmann::json* value : values) {
-    items.emplace_back(std::shared_ptr<const nlohmann::json>(analyzer.shared_content(), value));
-  }
+  for (json::DocumentNode& value : values) items.emplace_back(std::move(value));
   return items;
 }
 
@@ -43,7 +41,7 @@ EngineResult<std::string> Analyzer::get_string(const CompiledPart& part) const {
 
 EngineResult<std::vector<ListItem>> Analyzer::get_items(const CompiledPart& part) const {
   if (const auto* json = std::get_if<JsonPathAnalyzer>(&impl_)) {
-    if (const auto* path = std::get_if<jsonpath::JsonPath>(&part)) return json_items(*json, json->select_elements(*path));
+    if (const auto* path = std::get_if<jsonpath::JsonPath>(&part)) return json_items(json->select_elements(*path));
     return err(mismatched_part());
   }
   const auto* selector = std::get_if<css::Selector>(&part);
@@ -69,8 +67,8 @@ EngineResult<std::vector<ListItem>> Analyzer::get_items(std::string_view rule) c
   return std::visit(
       [&](const auto& a) -> EngineResult<std::vector<ListItem>> {
         if constexpr (std::is_same_v<std::decay_t<decltype(a)>, JsonPathAnalyzer>) {
-          SCRIVLY_TRY_ASSIGN(const std::vector<const nlohmann::json*> values, a.select_elements(rule));
-          return json_items(a, values);
+          SCRIVLY_TRY_ASSIGN(std::vector<json::DocumentNode> values, a.select_elements(rule));
+          return json_items(std::move(values));
         } else {
           SCRIVLY_TRY_ASSIGN(MatchedElements matched, a.select_elements(rule));
           return html_items(std::move(matched));

@@ -164,6 +164,12 @@ EngineResult<std::string> AnalyzerManager::get_string_nested(std::string_view ru
   if (depth > kMaxRuleNesting) {
     return err(BookSourceError::other("rule nesting deeper than " + std::to_string(kMaxRuleNesting) + " levels"));
   }
+  // A rule without stores, reads or templates is its own text after both passes.
+  if (rule.find("@put:{") == std::string_view::npos && rule.find("@get:{") == std::string_view::npos &&
+      !is_template(rule)) {
+    SCRIVLY_TRY_ASSIGN(const std::shared_ptr<const CompiledRule> plain, compiled(rule, RuleUse::Value, true));
+    return evaluate_steps(*plain, content);
+  }
   SCRIVLY_TRY_ASSIGN(const std::string stored, store_pass(rule, content, depth));
   SCRIVLY_TRY_ASSIGN(const std::string read, read_pass(stored));
   if (is_template(read)) return template_pass(read, content, variables, depth);
@@ -229,9 +235,11 @@ EngineResult<std::string> AnalyzerManager::evaluate_steps(const CompiledRule& ru
     const CompiledStep& step = rule.steps[i];
     // Only the first step reads the content itself; the later ones read texts made here.
     SCRIVLY_TRY_ASSIGN(const Analyzer analyzer, parse_content(step.kind, i == 0 ? content : ContentView(current)));
-    SCRIVLY_TRY_ASSIGN(const std::string text, evaluate_step(step, analyzer));
-    SCRIVLY_TRY_ASSIGN(std::string replaced, apply_replace(step.replace, text));
-    current = std::move(replaced);
+    SCRIVLY_TRY_ASSIGN(std::string text, evaluate_step(step, analyzer));
+    if (step.replace.present) {
+      SCRIVLY_TRY_ASSIGN(text, apply_replace(step.replace, text));
+    }
+    current = std::move(text);
   }
   return current;
 }

@@ -8,18 +8,17 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/html/document.h"
+#include "platform/json/document.h"
 
 namespace scrivly::ruvesta {
 
 // A text's parsed form: the page element whose outer HTML it is (set only when that element
 // reparses unchanged; a view into a document held elsewhere), or the JSON value whose compact
-// text it is (sharing the ownership of the value it lies in).
+// text it is (sharing the ownership of the document it lies in).
 struct ParsedForm {
   html::Node element;
-  std::shared_ptr<const nlohmann::json> value;
+  json::DocumentNode value;
 };
 
 // One element cut out of a page by a list rule: its text, and its parsed form with the
@@ -30,12 +29,12 @@ class ListItem {
   ListItem() : text_(std::string()) {}
   explicit ListItem(std::string text) : text_(std::move(text)) {}
   ListItem(html::Node element, std::shared_ptr<const html::Document> document);
-  explicit ListItem(std::shared_ptr<const nlohmann::json> value);
+  explicit ListItem(json::DocumentNode value);
 
   const std::string& text() const;
   std::string take_text() &&;
   const ParsedForm& parsed() const { return parsed_; }
-  bool has_parsed_form() const { return parsed_.element || parsed_.value; }
+  bool has_parsed_form() const { return parsed_.element || static_cast<bool>(parsed_.value); }
   // Whether the text holds `marker`, without writing the text of a parsed form.
   bool contains(std::string_view marker) const;
 

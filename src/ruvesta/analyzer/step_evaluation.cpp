@@ -32,9 +32,10 @@ EngineResult<std::string> text_of(const CompiledExpression& expression, const Co
     case Operator::Part: break;
   }
   if (!expression.part) return err(expression.part.error());
-  SCRIVLY_TRY_ASSIGN(const std::string text, analyzer.get_string(*expression.part));
+  SCRIVLY_TRY_ASSIGN(std::string text, analyzer.get_string(*expression.part));
   const std::string_view trimmed = trim_white_space(text);
   if (trimmed.empty()) return std::string();
+  if (!replace.present && trimmed.size() == text.size()) return text;
   return apply_replace(replace, trimmed);
 }
 

@@ -45,11 +45,16 @@ const std::vector<std::string> kHtmlItemRules = {
     "@css:body > *@outerHtml", "@css:p:empty@text", "@css:span@text##\\d+##N", "@put:{k:@css:a@href}@get:{k}",
     "{{@css:a@text}}-x", "@css:a@text&&@css:span@text", "@css:b@text||@css:a@text", "$.x", "@css:[@text",
     "@css:a@text@css:a@text", "@json:$.name", "class.x.y.z.w@text",
+    // selectors that test each element alone, read in the item's own tree
+    "@css:.CHAPTER@data-i", "@css:dd@class", "@css:A@href", "@css:a[title]@title", "@css:[href^='/c/']@href",
+    "@css:a, span@text", "@css:dd.chapter a@text", "@css:*, a@href", "@css:body, a@text", "@css:head, span@text",
+    "@css:HTML, b@text", "@css:#none@text", "@css:a[href$='3' i]@href", "@css:a@html", "@css:p@textNodes",
 };
 
 const std::vector<std::string> kJsonItemRules = {
     "$.name", "$.url", "@json:$.n", "$.f", "$.tags[*]", "$.o", "$", "$.name@css:p@text", "@css:p@text", "text",
     "{{$.name}}/{{$.url}}", "@put:{u:$.url}@get:{u}", "$.missing||$.name", "$.name&&$.url", "$.name##书##册",
+    "$.*", "$..*", "$.tags[-1]", "$.tags[0:1]", "$[?(@ == 'plain')]", "$..k", "$[1][0]", "$.o.*",
 };
 
 // The value or the error of one evaluation, as text.
@@ -125,7 +130,8 @@ TEST(ItemReading, ListValuesAreTheValuesThemselves) {
   ASSERT_EQ(items->size(), 8u);  // the marker in the last record cuts it in two
   EXPECT_EQ((*items)[0].text(), R"({"f":2.5,"n":1,"name":"书一","tags":["a","b"],"url":"/b/1"})");
   ASSERT_TRUE((*items)[0].parsed().value);
-  EXPECT_EQ((*items)[0].parsed().value->at("name"), "书一");
+  const scrivly::json::DocumentNode& value = (*items)[0].parsed().value;
+  EXPECT_EQ(value.document->to_value(value.index).at("name"), "书一");
   // A list that selects nothing is one empty text, with nothing parsed.
   auto none = manager.get_item_list("$.none.x", kJsonPage);
   ASSERT_TRUE(none.ok());

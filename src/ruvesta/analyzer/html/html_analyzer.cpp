@@ -59,6 +59,14 @@ std::string element_value(html::Node element, std::string_view keyword) {
   return wrapper_value(html::Document::reparsed_fragment(element).root(), keyword);
 }
 
+// Whether `selector` finds in Document::reparsed_element(element) the element's own matches,
+// read in place: it tests each element alone (a copy matches as its original, classes and ids
+// as in the view's quirks mode) and cannot match the view's bare html, head and body.
+bool selects_in_place(const css::Selector& selector) {
+  return css::tests_each_element_alone(selector) && !css::matches_bare_html_element(selector, "html") &&
+         !css::matches_bare_html_element(selector, "head") && !css::matches_bare_html_element(selector, "body");
+}
+
 }  // namespace
 
 std::string extract_value(std::string_view content, std::string_view keyword,
@@ -73,7 +81,8 @@ EngineResult<HtmlValueRule> HtmlAnalyzer::compile_value_rule(std::string_view ru
   std::string keyword(rule.substr(at + 1));
   if (selector.empty()) return HtmlValueRule{HtmlValueRule::Scope::Nothing, std::nullopt, std::move(keyword)};
   SCRIVLY_TRY_ASSIGN(css::Selector compiled, compile_selector(selector));
-  return HtmlValueRule{HtmlValueRule::Scope::Selected, std::move(compiled), std::move(keyword)};
+  const bool in_place = selects_in_place(compiled);
+  return HtmlValueRule{HtmlValueRule::Scope::Selected, std::move(compiled), std::move(keyword), in_place};
 }
 
 EngineResult<css::Selector> HtmlAnalyzer::compile_element_rule(std::string_view rule) {
@@ -95,8 +104,27 @@ EngineResult<MatchedElements> HtmlAnalyzer::select_elements(std::string_view rul
   return select_elements(selector);
 }
 
+template <class Use>
+void HtmlAnalyzer::for_each_value_in_place(const HtmlValueRule& rule, Use&& use) const {
+  for (std::uint32_t i = element_.index(), end = element_.subtree_end(); i < end; ++i) {
+    const html::Node node(&element_.tree(), i);
+    if (css::matches_alone(*rule.selector, node, true)) use(element_value(node, rule.keyword));
+  }
+}
+
 std::string HtmlAnalyzer::get_string(const HtmlValueRule& rule) const {
-  const std::vector<std::string> values = get_string_list(rule);
+  if (element_ && rule.scope == HtmlValueRule::Scope::Selected && rule.selects_in_place) {
+    std::string joined;
+    bool first = true;
+    for_each_value_in_place(rule, [&](std::string value) {
+      if (first) joined = std::move(value);
+      else joined.append("  ").append(value);
+      first = false;
+    });
+    return joined;
+  }
+  std::vector<std::string> values = get_string_list(rule);
+  if (values.size() == 1) return std::move(values.front());
   std::string joined;
   for (std::size_t i = 0; i < values.size(); ++i) {
     if (i > 0) joined += "  ";
@@ -112,6 +140,11 @@ std::vector<std::string> HtmlAnalyzer::get_string_list(const HtmlValueRule& rule
       return std::vector<std::string>{extract_value(content_, rule.keyword, std::nullopt)};
     case HtmlValueRule::Scope::Nothing: return std::vector<std::string>();
     case HtmlValueRule::Scope::Selected: break;
+  }
+  if (element_ && rule.selects_in_place) {
+    std::vector<std::string> values;
+    for_each_value_in_place(rule, [&](std::string value) { values.push_back(std::move(value)); });
+    return values;
   }
   const html::Document document =
       element_ ? html::Document::reparsed_element(element_) : html::Document::parse(content_);

@@ -33,6 +33,9 @@ struct HtmlValueRule {
   Scope scope = Scope::Content;
   std::optional<css::Selector> selector;  // set with Scope::Selected
   std::string keyword;
+  // The selector finds in an element read in place the element's own matching descendants
+  // (and the element itself), so they are read without building a view of it.
+  bool selects_in_place = false;
 };
 
 class HtmlAnalyzer {
@@ -64,6 +67,10 @@ class HtmlAnalyzer {
   std::string_view content() const { return content_; }
 
  private:
+  // Calls `use` with each value of an in-place rule (selects_in_place) over element_.
+  template <class Use>
+  void for_each_value_in_place(const HtmlValueRule& rule, Use&& use) const;
+
   std::string_view content_;
   html::Node element_;
 };

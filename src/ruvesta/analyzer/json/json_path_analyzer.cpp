@@ -9,10 +9,10 @@ namespace scrivly::ruvesta {
 
 namespace {
 
-Result<std::vector<const nlohmann::json*>, BookSourceError> select(const nlohmann::json& content,
-                                                                   std::string_view rule) {
-  SCRIVLY_TRY_ASSIGN(const jsonpath::JsonPath path, JsonPathAnalyzer::compile_rule(rule));
-  return path.select(content);
+// The one null that selecting nothing gives as an element.
+const std::shared_ptr<const json::Document>& null_document() {
+  static const auto document = std::make_shared<const json::Document>(json::Document::from_value(nullptr));
+  return document;
 }
 
 }  // namespace
@@ -23,17 +23,24 @@ std::string compact_json(const nlohmann::json& value) {
   return writer.take();
 }
 
+std::string compact_json(const json::DocumentNode& node) { return compact_json(node.document->to_value(node.index)); }
+
 EngineResult<JsonPathAnalyzer> JsonPathAnalyzer::parse(std::string_view content) {
-  auto value = json::parse_value(content);
-  if (!value) return err(from_json_error(value.error()));
-  return JsonPathAnalyzer(std::move(value).value());
+  auto document = json::Document::parse(content);
+  if (!document) return err(from_json_error(document.error()));
+  return JsonPathAnalyzer(json::DocumentNode{std::make_shared<const json::Document>(std::move(document).value()), 0});
+}
+
+std::vector<json::Document::Index> JsonPathAnalyzer::select(const jsonpath::JsonPath& path) const {
+  return path.select(*content_.document, content_.index);
 }
 
 EngineResult<nlohmann::json> JsonPathAnalyzer::query(std::string_view rule) const {
-  SCRIVLY_TRY_ASSIGN(const auto selected, select(*content_, rule));
+  SCRIVLY_TRY_ASSIGN(const jsonpath::JsonPath path, compile_rule(rule));
+  const std::vector<json::Document::Index> selected = select(path);
   if (selected.empty()) return nlohmann::json();
   nlohmann::json array = nlohmann::json::array();
-  for (const nlohmann::json* value : selected) array.push_back(*value);
+  for (const json::Document::Index value : selected) array.push_back(content_.document->to_value(value));
   return array;
 }
 
@@ -49,34 +56,34 @@ EngineResult<std::string> JsonPathAnalyzer::get_string(std::string_view rule) co
 }
 
 EngineResult<std::string> JsonPathAnalyzer::get_string(const jsonpath::JsonPath& path) const {
-  const std::vector<const nlohmann::json*> selected = path.select(*content_);
+  const std::vector<json::Document::Index> selected = select(path);
   if (selected.empty()) return json_value_to_string(nlohmann::json());
-  return json_value_to_string(*selected.front());
+  return json_value_to_string(*content_.document, selected.front());
 }
 
-EngineResult<std::vector<const nlohmann::json*>> JsonPathAnalyzer::select_elements(std::string_view rule) const {
+EngineResult<std::vector<json::DocumentNode>> JsonPathAnalyzer::select_elements(std::string_view rule) const {
   SCRIVLY_TRY_ASSIGN(const jsonpath::JsonPath path, compile_rule(rule));
   return select_elements(path);
 }
 
-std::vector<const nlohmann::json*> JsonPathAnalyzer::select_elements(const jsonpath::JsonPath& path) const {
-  std::vector<const nlohmann::json*> selected = path.select(*content_);
-  if (selected.empty()) {
-    static const nlohmann::json kNull;
-    return std::vector<const nlohmann::json*>{&kNull};
+std::vector<json::DocumentNode> JsonPathAnalyzer::select_elements(const jsonpath::JsonPath& path) const {
+  const json::Document& document = *content_.document;
+  std::vector<json::Document::Index> selected = select(path);
+  if (selected.empty()) return std::vector<json::DocumentNode>{json::DocumentNode{null_document(), 0}};
+  if (selected.size() == 1 && document.kind(selected.front()) == json::Document::Kind::Array) {
+    selected = document.elements(selected.front());
   }
-  if (selected.size() != 1 || !selected.front()->is_array()) return selected;
-  std::vector<const nlohmann::json*> opened;
-  opened.reserve(selected.front()->size());
-  for (const nlohmann::json& element : *selected.front()) opened.push_back(&element);
-  return opened;
+  std::vector<json::DocumentNode> nodes;
+  nodes.reserve(selected.size());
+  for (const json::Document::Index value : selected) nodes.push_back(json::DocumentNode{content_.document, value});
+  return nodes;
 }
 
 EngineResult<std::vector<std::string>> JsonPathAnalyzer::get_elements(std::string_view rule) const {
-  SCRIVLY_TRY_ASSIGN(const std::vector<const nlohmann::json*> selected, select_elements(rule));
+  SCRIVLY_TRY_ASSIGN(const std::vector<json::DocumentNode> selected, select_elements(rule));
   std::vector<std::string> texts;
   texts.reserve(selected.size());
-  for (const nlohmann::json* value : selected) texts.push_back(compact_json(*value));
+  for (const json::DocumentNode& value : selected) texts.push_back(compact_json(value));
   return texts;
 }
 

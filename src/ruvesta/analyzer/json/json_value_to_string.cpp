@@ -23,4 +23,16 @@ EngineResult<std::string> json_value_to_string(const nlohmann::json& value) {
   }
 }
 
+EngineResult<std::string> json_value_to_string(const json::Document& document, json::Document::Index node) {
+  using Kind = json::Document::Kind;
+  switch (document.kind(node)) {
+    case Kind::String: return std::string(document.string(node));
+    case Kind::Bool: return std::string(document.boolean(node) ? "true" : "false");
+    case Kind::Signed: return std::to_string(document.signed_value(node));
+    case Kind::Unsigned: return std::to_string(document.unsigned_value(node));
+    case Kind::Float: return shortest_float_text(document.float_value(node));
+    default: return err(BookSourceError::other("Invalid value type"));
+  }
+}
+
 }  // namespace scrivly::ruvesta
