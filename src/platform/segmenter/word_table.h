@@ -6,6 +6,7 @@
 
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -44,9 +45,59 @@ struct WordTableBytes {
   std::array<std::uint64_t, kWordLayers> word_counts{};
 };
 
+namespace word_table_detail {
+
+template <class T>
+T load(const char* p) {
+  T value;
+  std::memcpy(&value, p, sizeof value);
+  return value;
+}
+
+// The last `size - from` bytes of `key` (1 to 7 of them), little-endian in the low bytes.
+inline std::uint64_t tail_of(std::string_view key, std::size_t from) {
+  const char* p = key.data();
+  const std::size_t size = key.size();
+  const std::size_t rest = size - from;
+  if (size >= 8) return load<std::uint64_t>(p + size - 8) >> ((8 - rest) * 8);
+  if (rest >= 4) return load<std::uint32_t>(p) | (std::uint64_t{load<std::uint32_t>(p + rest - 4)} << ((rest - 4) * 8));
+  if (rest >= 2) return load<std::uint16_t>(p) | (std::uint64_t{load<std::uint16_t>(p + rest - 2)} << ((rest - 2) * 8));
+  return static_cast<unsigned char>(p[0]);
+}
+
+// Whether the `size` bytes at `a` and `b` are equal: words are short, and two overlapping loads
+// from each side compare them without a call.
+inline bool same_bytes(const char* a, const char* b, std::size_t size) {
+  if (size >= 8 && size <= 16)
+    return load<std::uint64_t>(a) == load<std::uint64_t>(b) &&
+           load<std::uint64_t>(a + size - 8) == load<std::uint64_t>(b + size - 8);
+  if (size >= 4 && size < 8)
+    return load<std::uint32_t>(a) == load<std::uint32_t>(b) &&
+           load<std::uint32_t>(a + size - 4) == load<std::uint32_t>(b + size - 4);
+  return std::memcmp(a, b, size) == 0;
+}
+
+}  // namespace word_table_detail
+
 // The hash of a key under the table's salt: the bucket comes from its high half, the slot from
 // the whole hash mixed with the bucket's seed.
-std::uint64_t word_hash(std::string_view key, std::uint64_t salt);
+inline std::uint64_t word_hash(std::string_view key, std::uint64_t salt) {
+  constexpr std::uint64_t kMul = 0x9E3779B97F4A7C15ull;
+  std::uint64_t h = (key.size() ^ salt) * kMul;
+  std::size_t i = 0;
+  for (; i + 8 <= key.size(); i += 8) {
+    h = (h ^ word_table_detail::load<std::uint64_t>(key.data() + i)) * kMul;
+    h ^= h >> 29;
+  }
+  if (i < key.size()) {
+    h = (h ^ word_table_detail::tail_of(key, i)) * kMul;
+    h ^= h >> 29;
+  }
+  h ^= h >> 33;
+  h *= 0xC4CEB9FE1A85EC53ull;
+  h ^= h >> 33;
+  return h;
+}
 
 inline std::uint32_t bucket_of(std::uint64_t hash, std::uint32_t bucket_count) {
   return static_cast<std::uint32_t>(((hash >> 32) * bucket_count) >> 32);
@@ -68,7 +119,21 @@ class WordTable {
   std::size_t slot_count() const { return bytes_ ? bytes_->records.size() / sizeof(WordRecord) : 0; }
 
   // The slot of exactly `key`, or kNoSlot.
-  std::uint32_t find(std::string_view key) const;
+  std::uint32_t find(std::string_view key) const {
+    if (bytes_ == nullptr || key.empty() || key.size() > 0xFF) return kNoSlot;
+    if (key.size() == 3) {
+      // An ideograph of the flat range is three bytes from E3 B4 80 (U+3400) up to E9 BF BF.
+      const auto b0 = static_cast<unsigned char>(key[0]);
+      const auto b1 = static_cast<unsigned char>(key[1]);
+      const auto b2 = static_cast<unsigned char>(key[2]);
+      if (b0 >= 0xE3 && b0 <= 0xE9 && (b1 & 0xC0) == 0x80 && (b2 & 0xC0) == 0x80) {
+        const char32_t c = ((b0 & 0x0Fu) << 12) | ((b1 & 0x3Fu) << 6) | (b2 & 0x3Fu);
+        if (c >= kSingleFirst && c < kSingleEnd)
+          return word_table_detail::load<std::uint32_t>(bytes_->singles.data() + std::size_t{c - kSingleFirst} * 4);
+      }
+    }
+    return find_hashed(key);
+  }
 
   WordRecord record(std::uint32_t slot) const {
     WordRecord r;
@@ -79,6 +144,20 @@ class WordTable {
   const WordTableBytes& bytes() const { return *bytes_; }
 
  private:
+  std::uint32_t find_hashed(std::string_view key) const {
+    const auto slots = static_cast<std::uint32_t>(bytes_->records.size() / sizeof(WordRecord));
+    const auto buckets = static_cast<std::uint32_t>(bytes_->seeds.size() / 2);
+    if (slots == 0 || buckets == 0) return kNoSlot;
+    const std::uint64_t hash = word_hash(key, bytes_->salt);
+    const auto seed = word_table_detail::load<std::uint16_t>(bytes_->seeds.data() + std::size_t{bucket_of(hash, buckets)} * 2);
+    const std::uint32_t slot = slot_of(hash, seed, slots);
+    // Only the key's length and offset are read before the key matches.
+    const char* at = bytes_->records.data() + std::size_t{slot} * sizeof(WordRecord);
+    if (static_cast<std::uint8_t>(at[offsetof(WordRecord, key_length)]) != key.size()) return kNoSlot;
+    const auto offset = word_table_detail::load<std::uint32_t>(at + offsetof(WordRecord, key_offset));
+    return word_table_detail::same_bytes(bytes_->keys.data() + offset, key.data(), key.size()) ? slot : kNoSlot;
+  }
+
   const WordTableBytes* bytes_ = nullptr;
 };
 
