@@ -16,6 +16,8 @@ namespace {
 // text that later words add after it ("/" before the next word with readings, white space).
 class TokenWriter {
  public:
+  // Room for the output of `text_bytes` bytes of text: its symbols take about twice as many.
+  explicit TokenWriter(std::size_t text_bytes) { out_.reserve(text_bytes * 5 / 2 + 16); }
   void add(std::string_view tag, std::string_view phonemes) {
     out_ += phonemes.empty() ? std::string_view("❓") : phonemes;
     last_tag_ = tag;
@@ -79,7 +81,7 @@ std::string adjusted_tag(std::string_view word, std::string tag) {
   return tag;
 }
 
-void add_word(TokenWriter& tokens, const TaggedWord& tagged) {
+void add_word(TokenWriter& tokens, const TaggedWord& tagged, std::vector<std::string>& readings) {
   const std::string& word = tagged.word;
   std::string tag = adjusted_tag(word, tagged.tag);
   if (tag == "x" || tag == "eng") {
@@ -92,7 +94,7 @@ void add_word(TokenWriter& tokens, const TaggedWord& tagged) {
     return;
   }
   tokens.separate();
-  std::vector<std::string> readings = word_readings(word);
+  word_readings_into(word, readings);
   for (std::string& reading : readings) mark_apical(reading);
   apply_tone_sandhi(word, tag, readings);
   apply_erhua(word, tag, readings);
@@ -108,8 +110,9 @@ std::string g2p_zhuyin(std::string_view text) {
   words.reserve(cut.size());
   for (std::string_view word : cut) words.push_back({std::string(word), tag_of(seg, word)});
   merge_words(words);
-  TokenWriter tokens;
-  for (const TaggedWord& word : words) add_word(tokens, word);
+  TokenWriter tokens(text.size());
+  std::vector<std::string> readings;
+  for (const TaggedWord& word : words) add_word(tokens, word, readings);
   return tokens.take();
 }
 

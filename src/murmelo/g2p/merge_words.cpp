@@ -8,7 +8,7 @@ namespace {
 
 using Words = std::vector<TaggedWord>;
 
-bool ordinary(const std::string& tag) { return tag != "x" && tag != "eng"; }
+bool ordinary(std::string_view tag) { return tag != "x" && tag != "eng"; }
 
 void join_bu(Words& w) {
   for (std::size_t i = 1; i < w.size();) {

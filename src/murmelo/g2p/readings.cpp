@@ -65,21 +65,25 @@ std::vector<std::string_view> char_readings(std::string_view word) {
   return out;
 }
 
-std::vector<std::string> word_readings(std::string_view word) {
-  std::vector<std::string> out;
+void word_readings_into(std::string_view word, std::vector<std::string>& out) {
+  out.clear();
   if (const std::optional<std::string_view> syllables = find_phrase_syllables(word)) {
     std::string_view rest = *syllables;
-    out.reserve(static_cast<std::size_t>(std::count(rest.begin(), rest.end(), ' ')) + 1);
     while (true) {
       const std::size_t space = rest.find(' ');
       out.emplace_back(rest.substr(0, space));
       if (space == std::string_view::npos) break;
       rest.remove_prefix(space + 1);
     }
-    return out;
+    return;
   }
-  out.reserve(word.size() / 3 + 1);
   for_each_char_reading(word, [&](std::string_view reading) { out.emplace_back(reading); });
+}
+
+std::vector<std::string> word_readings(std::string_view word) {
+  std::vector<std::string> out;
+  out.reserve(word.size() / 3 + 1);
+  word_readings_into(word, out);
   return out;
 }
 

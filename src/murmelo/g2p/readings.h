@@ -20,6 +20,9 @@ std::string_view char_reading(char32_t cp);
 
 // The phrase table's syllables of `word` when it holds it, else its char_readings.
 std::vector<std::string> word_readings(std::string_view word);
+// word_readings in `out`, whose earlier readings it drops (a caller reusing one vector spares
+// its allocations).
+void word_readings_into(std::string_view word, std::vector<std::string>& out);
 
 // The phrase table's syllable text of `phrase` ("chao2 yang2"), or empty when it has none.
 std::string_view phrase_syllables(std::string_view phrase);
