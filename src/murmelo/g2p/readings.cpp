@@ -68,12 +68,15 @@ std::vector<std::string_view> char_readings(std::string_view word) {
 void word_readings_into(std::string_view word, std::vector<std::string>& out) {
   out.clear();
   if (const std::optional<std::string_view> syllables = find_phrase_syllables(word)) {
-    std::string_view rest = *syllables;
-    while (true) {
-      const std::size_t space = rest.find(' ');
-      out.emplace_back(rest.substr(0, space));
-      if (space == std::string_view::npos) break;
-      rest.remove_prefix(space + 1);
+    // Syllables are a few bytes long: a plain scan finds the spaces sooner than a search call.
+    const char* begin = syllables->data();
+    const char* const end = begin + syllables->size();
+    for (const char* at = begin;; ++at) {
+      if (at == end || *at == ' ') {
+        out.emplace_back(begin, static_cast<std::size_t>(at - begin));
+        if (at == end) break;
+        begin = at + 1;
+      }
     }
     return;
   }

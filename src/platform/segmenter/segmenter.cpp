@@ -36,7 +36,7 @@ class SmallLogs {
   }
 
  private:
-  static constexpr std::size_t kCount = 4096;
+  static constexpr std::size_t kCount = 1 << 16;
   std::array<double, kCount> logs_{};
 };
 

@@ -13,6 +13,8 @@
 #include <span>
 #include <string_view>
 
+#include "platform/segmenter/key_bytes.h"
+
 namespace scrivly::segmenter {
 
 static_assert(std::endian::native == std::endian::little, "the built-in tables are little-endian");
@@ -45,40 +47,6 @@ struct WordTableBytes {
   std::array<std::uint64_t, kWordLayers> word_counts{};
 };
 
-namespace word_table_detail {
-
-template <class T>
-T load(const char* p) {
-  T value;
-  std::memcpy(&value, p, sizeof value);
-  return value;
-}
-
-// The last `size - from` bytes of `key` (1 to 7 of them), little-endian in the low bytes.
-inline std::uint64_t tail_of(std::string_view key, std::size_t from) {
-  const char* p = key.data();
-  const std::size_t size = key.size();
-  const std::size_t rest = size - from;
-  if (size >= 8) return load<std::uint64_t>(p + size - 8) >> ((8 - rest) * 8);
-  if (rest >= 4) return load<std::uint32_t>(p) | (std::uint64_t{load<std::uint32_t>(p + rest - 4)} << ((rest - 4) * 8));
-  if (rest >= 2) return load<std::uint16_t>(p) | (std::uint64_t{load<std::uint16_t>(p + rest - 2)} << ((rest - 2) * 8));
-  return static_cast<unsigned char>(p[0]);
-}
-
-// Whether the `size` bytes at `a` and `b` are equal: words are short, and two overlapping loads
-// from each side compare them without a call.
-inline bool same_bytes(const char* a, const char* b, std::size_t size) {
-  if (size >= 8 && size <= 16)
-    return load<std::uint64_t>(a) == load<std::uint64_t>(b) &&
-           load<std::uint64_t>(a + size - 8) == load<std::uint64_t>(b + size - 8);
-  if (size >= 4 && size < 8)
-    return load<std::uint32_t>(a) == load<std::uint32_t>(b) &&
-           load<std::uint32_t>(a + size - 4) == load<std::uint32_t>(b + size - 4);
-  return std::memcmp(a, b, size) == 0;
-}
-
-}  // namespace word_table_detail
-
 // The hash of a key under the table's salt: the bucket comes from its high half, the slot from
 // the whole hash mixed with the bucket's seed.
 inline std::uint64_t word_hash(std::string_view key, std::uint64_t salt) {
@@ -86,11 +54,11 @@ inline std::uint64_t word_hash(std::string_view key, std::uint64_t salt) {
   std::uint64_t h = (key.size() ^ salt) * kMul;
   std::size_t i = 0;
   for (; i + 8 <= key.size(); i += 8) {
-    h = (h ^ word_table_detail::load<std::uint64_t>(key.data() + i)) * kMul;
+    h = (h ^ key_bytes::load<std::uint64_t>(key.data() + i)) * kMul;
     h ^= h >> 29;
   }
   if (i < key.size()) {
-    h = (h ^ word_table_detail::tail_of(key, i)) * kMul;
+    h = (h ^ key_bytes::tail_of(key, i)) * kMul;
     h ^= h >> 29;
   }
   h ^= h >> 33;
@@ -129,7 +97,7 @@ class WordTable {
       if (b0 >= 0xE3 && b0 <= 0xE9 && (b1 & 0xC0) == 0x80 && (b2 & 0xC0) == 0x80) {
         const char32_t c = ((b0 & 0x0Fu) << 12) | ((b1 & 0x3Fu) << 6) | (b2 & 0x3Fu);
         if (c >= kSingleFirst && c < kSingleEnd)
-          return word_table_detail::load<std::uint32_t>(bytes_->singles.data() + std::size_t{c - kSingleFirst} * 4);
+          return key_bytes::load<std::uint32_t>(bytes_->singles.data() + std::size_t{c - kSingleFirst} * 4);
       }
     }
     return find_hashed(key);
@@ -149,13 +117,13 @@ class WordTable {
     const auto buckets = static_cast<std::uint32_t>(bytes_->seeds.size() / 2);
     if (slots == 0 || buckets == 0) return kNoSlot;
     const std::uint64_t hash = word_hash(key, bytes_->salt);
-    const auto seed = word_table_detail::load<std::uint16_t>(bytes_->seeds.data() + std::size_t{bucket_of(hash, buckets)} * 2);
+    const auto seed = key_bytes::load<std::uint16_t>(bytes_->seeds.data() + std::size_t{bucket_of(hash, buckets)} * 2);
     const std::uint32_t slot = slot_of(hash, seed, slots);
     // Only the key's length and offset are read before the key matches.
     const char* at = bytes_->records.data() + std::size_t{slot} * sizeof(WordRecord);
     if (static_cast<std::uint8_t>(at[offsetof(WordRecord, key_length)]) != key.size()) return kNoSlot;
-    const auto offset = word_table_detail::load<std::uint32_t>(at + offsetof(WordRecord, key_offset));
-    return word_table_detail::same_bytes(bytes_->keys.data() + offset, key.data(), key.size()) ? slot : kNoSlot;
+    const auto offset = key_bytes::load<std::uint32_t>(at + offsetof(WordRecord, key_offset));
+    return key_bytes::same_bytes(bytes_->keys.data() + offset, key.data(), key.size()) ? slot : kNoSlot;
   }
 
   const WordTableBytes* bytes_ = nullptr;
