@@ -20,7 +20,7 @@ class TokenWriter {
   explicit TokenWriter(std::size_t text_bytes) { out_.reserve(text_bytes * 5 / 2 + 16); }
   void add(std::string_view tag, std::string_view phonemes) {
     out_ += phonemes.empty() ? std::string_view("❓") : phonemes;
-    last_tag_ = tag;
+    last_plain_ = plain(tag);
     has_token_ = true;
     whitespace_empty_ = true;
   }
@@ -31,21 +31,23 @@ class TokenWriter {
   }
   // Before a word with readings.
   void separate() {
-    if (has_token_ && last_tag_ != "x" && last_tag_ != "eng" && whitespace_empty_) add_whitespace("/");
+    if (has_token_ && last_plain_ && whitespace_empty_) add_whitespace("/");
   }
   // Adds a token whose phonemes `write` appends to the output.
   template <class Write>
   void add_written(std::string_view tag, Write write) {
     write(out_);
-    last_tag_ = tag;
+    last_plain_ = plain(tag);
     has_token_ = true;
     whitespace_empty_ = true;
   }
   std::string take() { return std::move(out_); }
 
  private:
+  static bool plain(std::string_view tag) { return tag != "x" && tag != "eng"; }
+
   std::string out_;
-  std::string last_tag_;
+  bool last_plain_ = false;  // the last token's tag is neither "x" nor "eng"
   bool has_token_ = false;
   bool whitespace_empty_ = true;
 };
@@ -74,7 +76,7 @@ bool all_characters(std::string_view word, Pred pred) {
   return true;
 }
 
-std::string adjusted_tag(std::string_view word, std::string tag) {
+std::string_view adjusted_tag(std::string_view word, std::string_view tag) {
   if (tag == "x" && !word.empty() && all_characters(word, [](char32_t c) { return c >= 0x4E00 && c <= 0x9FFF; }))
     return "X";
   if (tag != "x" && zh_punctuation_contains(word)) return "x";
@@ -83,7 +85,7 @@ std::string adjusted_tag(std::string_view word, std::string tag) {
 
 void add_word(TokenWriter& tokens, const TaggedWord& tagged, std::vector<std::string>& readings) {
   const std::string& word = tagged.word;
-  std::string tag = adjusted_tag(word, tagged.tag);
+  const std::string_view tag = adjusted_tag(word, tagged.tag);
   if (tag == "x" || tag == "eng") {
     if (all_characters(word, segmenter::is_white_space)) {
       tokens.add_whitespace(word);

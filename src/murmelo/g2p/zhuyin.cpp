@@ -190,11 +190,17 @@ void append_reading_slowly(std::string& out, std::string_view reading, ReadingPi
 class ReadingSymbols {
  public:
   ReadingSymbols() {
-    std::vector<std::string> candidates = {"erR2", "erR5"};
+    std::vector<std::string> bases;
     const StringListBytes& list = embedded_readings().readings;
     for (std::size_t i = 1; i < list.ends.size() / 4; ++i) {
       std::string base(string_at(list, i));
       if (!base.empty() && base.back() >= '0' && base.back() <= '9') base.pop_back();
+      bases.push_back(std::move(base));
+    }
+    std::sort(bases.begin(), bases.end());
+    bases.erase(std::unique(bases.begin(), bases.end()), bases.end());
+    std::vector<std::string> candidates = {"erR2", "erR5"};
+    for (const std::string& base : bases) {
       for (const char* tone : {"", "1", "2", "3", "4", "5"}) {
         std::string reading = base + tone;
         candidates.push_back(reading);
