@@ -7,6 +7,7 @@
 #include "murmelo/g2p/tone_sandhi.h"
 #include "murmelo/g2p/word_marks.h"
 #include "murmelo/g2p/zhuyin.h"
+#include "platform/segmenter/default/embedded.h"
 #include "platform/segmenter/han.h"
 
 namespace scrivly::murmelo {
@@ -53,9 +54,11 @@ class TokenWriter {
 };
 
 
-// The dictionary's tag, else "x" (no ASCII letter or digit), "m" (digits only) or "eng".
-std::string tag_of(const segmenter::Segmenter& seg, std::string_view word) {
-  if (const auto entry = seg.lookup(word)) return std::string(entry->tag);
+segmenter::WordTable built_in_table() { return segmenter::WordTable(segmenter::embedded_word_table()); }
+
+// The dictionary's tag (`slot`: the word's in the built-in table), else "x" (no ASCII letter or digit), "m" (digits only) or "eng".
+std::string tag_of(const segmenter::Segmenter& seg, std::string_view word, std::uint32_t slot) {
+  if (const auto entry = seg.dictionary().lookup_found(word, built_in_table(), slot)) return std::string(entry->tag);
   std::size_t alnum = 0;
   std::size_t digits = 0;
   for (char c : word) {
@@ -96,7 +99,10 @@ void add_word(TokenWriter& tokens, const TaggedWord& tagged, std::vector<std::st
     return;
   }
   tokens.separate();
-  word_readings_into(word, readings);
+  if (tagged.slot == kSlotUnknown)
+    word_readings_into(word, readings);
+  else
+    word_readings_into(word, tagged.slot, readings);
   for (std::string& reading : readings) mark_apical(reading);
   apply_tone_sandhi(word, tag, readings);
   apply_erhua(word, tag, readings);
@@ -110,7 +116,10 @@ std::string g2p_zhuyin(std::string_view text) {
   std::vector<TaggedWord> words;
   const std::vector<std::string_view> cut = seg.cut(text, true);
   words.reserve(cut.size());
-  for (std::string_view word : cut) words.push_back({std::string(word), tag_of(seg, word)});
+  for (std::string_view word : cut) {
+    const std::uint32_t slot = built_in_slot(word);
+    words.push_back({std::string(word), tag_of(seg, word, slot), slot});
+  }
   merge_words(words);
   TokenWriter tokens(text.size());
   std::vector<std::string> readings;

@@ -17,6 +17,7 @@ void join_bu(Words& w) {
   for (std::size_t i = 1; i < w.size();) {
     if (is(w[i - 1].word, "不") && ordinary(w[i].tag)) {
       w[i].word = "不" + w[i].word;
+      w[i].slot = kSlotUnknown;
       w.erase(w.begin() + static_cast<std::ptrdiff_t>(i - 1));
     } else {
       ++i;
@@ -29,6 +30,7 @@ void join_verb_yi_verb(Words& w) {
     if (is(w[i].word, "一") && i + 1 < w.size() && w[i - 1].word == w[i + 1].word && is(w[i - 1].tag, "v") &&
         ordinary(w[i + 1].tag)) {
       w[i - 1].word += "一" + w[i + 1].word;
+      w[i - 1].slot = kSlotUnknown;
       w[i - 1].tag = "v";
       w.erase(w.begin() + static_cast<std::ptrdiff_t>(i), w.begin() + static_cast<std::ptrdiff_t>(i + 2));
     } else {
@@ -43,6 +45,7 @@ void join_into_previous(Words& w, Joins joins) {
   for (std::size_t i = 1; i < w.size();) {
     if (joins(w[i - 1], w[i])) {
       w[i - 1].word += w[i].word;
+      w[i - 1].slot = kSlotUnknown;
       w.erase(w.begin() + static_cast<std::ptrdiff_t>(i));
     } else {
       ++i;
@@ -95,6 +98,7 @@ void join_third_tones(Words& w, std::vector<ThirdTones>& tones, ToneTest tones_j
         !two_equal_characters(w[i - 1].word) &&
         segmenter::character_count(w[i - 1].word) + segmenter::character_count(w[i].word) <= 3) {
       w[i - 1].word += w[i].word;
+      w[i - 1].slot = kSlotUnknown;
       extended[i - 1] = true;
       w.erase(w.begin() + static_cast<std::ptrdiff_t>(i));
       tones.erase(tones.begin() + static_cast<std::ptrdiff_t>(i));

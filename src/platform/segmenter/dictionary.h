@@ -37,7 +37,12 @@ class WordDictionary {
   // The entry of exactly `word` (words with a frequency of 0 count as absent).
   std::optional<WordEntry> lookup(std::string_view word) const {
     if (words_.size() != 0) return lookup_held(word);
-    const std::uint32_t slot = table_.find(word);
+    return lookup_found(word, table_, table_.find(word));
+  }
+  // lookup(word) for a word already found in `table`, at `slot` (kNoSlot: not there): without a
+  // second search when `table` is this dictionary's and no word has been set here.
+  std::optional<WordEntry> lookup_found(std::string_view word, const WordTable& table, std::uint32_t slot) const {
+    if (words_.size() != 0 || !table.same_table(table_)) return lookup(word);
     if (slot == kNoSlot) return std::nullopt;
     const WordRecord record = table_.record(slot);
     if ((record.layers & (1u << layer_)) == 0 || record.freqs[layer_] == 0) return std::nullopt;

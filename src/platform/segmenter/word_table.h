@@ -84,6 +84,7 @@ class WordTable {
   explicit WordTable(const WordTableBytes& bytes) : bytes_(&bytes) {}
 
   bool empty() const { return bytes_ == nullptr; }
+  bool same_table(const WordTable& other) const { return bytes_ == other.bytes_; }
   std::size_t slot_count() const { return bytes_ ? bytes_->records.size() / sizeof(WordRecord) : 0; }
 
   // The slot of exactly `key`, or kNoSlot.
