@@ -37,16 +37,13 @@ class WordDictionary {
   // The entry of exactly `word` (words with a frequency of 0 count as absent).
   std::optional<WordEntry> lookup(std::string_view word) const {
     if (words_.size() != 0) return lookup_held(word);
-    return lookup_found(word, table_, table_.find(word));
+    return table_entry(table_.find(word));
   }
   // lookup(word) for a word already found in `table`, at `slot` (kNoSlot: not there): without a
   // second search when `table` is this dictionary's and no word has been set here.
   std::optional<WordEntry> lookup_found(std::string_view word, const WordTable& table, std::uint32_t slot) const {
     if (words_.size() != 0 || !table.same_table(table_)) return lookup(word);
-    if (slot == kNoSlot) return std::nullopt;
-    const WordRecord record = table_.record(slot);
-    if ((record.layers & (1u << layer_)) == 0 || record.freqs[layer_] == 0) return std::nullopt;
-    return WordEntry{record.freqs[layer_], tags_[record.tags[layer_]]};
+    return table_entry(slot);
   }
   // Whether `piece` is a word, only the start of one, or neither; `freq` gets the word's frequency.
   Probe probe(std::string_view piece, std::int64_t& freq) const {
@@ -81,6 +78,13 @@ class WordDictionary {
     Slot slot;
     bool present = false;
   };
+  // The entry at `slot` of the table (kNoSlot: none).
+  std::optional<WordEntry> table_entry(std::uint32_t slot) const {
+    if (slot == kNoSlot || table_.empty()) return std::nullopt;
+    const WordRecord record = table_.record(slot);
+    if ((record.layers & (1u << layer_)) == 0 || record.freqs[layer_] == 0) return std::nullopt;
+    return WordEntry{record.freqs[layer_], tags_[record.tags[layer_]]};
+  }
   // lookup and probe once words have been set here.
   std::optional<WordEntry> lookup_held(std::string_view word) const;
   Probe probe_held(std::string_view piece, std::int64_t& freq) const;

@@ -177,6 +177,8 @@ TEST(SegmenterBuiltIn, AWordFoundInTheTableIsLookedUpByItsSlot) {
     // Another table's slot says nothing: the word is searched.
     EXPECT_EQ(seg.dictionary().lookup_found(word, other, 0), seg.lookup(word)) << word;
   }
+  // A dictionary without a table holds nothing at any slot.
+  EXPECT_FALSE(WordDictionary().lookup_found("北京", other, 0).has_value());
   // Once words are set here, the word is searched whatever the slot says.
   const std::uint32_t beijing = table.find("北京");
   seg.add_word("北京", 7, "x");
