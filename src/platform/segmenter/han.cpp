@@ -32,18 +32,16 @@ char32_t decode_slow(std::string_view s, std::size_t pos, std::size_t& length) {
 }
 
 void character_offsets(std::string_view s, std::vector<std::uint32_t>& offsets) {
-  // At most one character per byte: written in place, then cut to the count.
-  offsets.resize(s.size() + 1);
-  std::uint32_t* out = offsets.data();
+  offsets.clear();
+  offsets.reserve(s.size() + 1);
   std::size_t pos = 0;
   while (pos < s.size()) {
-    *out++ = static_cast<std::uint32_t>(pos);
+    offsets.push_back(static_cast<std::uint32_t>(pos));
     std::size_t length = 0;
     decode_at(s, pos, length);
     pos += length;
   }
-  *out++ = static_cast<std::uint32_t>(s.size());
-  offsets.resize(static_cast<std::size_t>(out - offsets.data()));
+  offsets.push_back(static_cast<std::uint32_t>(s.size()));
 }
 
 std::vector<std::string_view> characters(std::string_view s) {
