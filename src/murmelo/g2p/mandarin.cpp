@@ -7,6 +7,7 @@
 #include "murmelo/g2p/tone_sandhi.h"
 #include "murmelo/g2p/word_marks.h"
 #include "murmelo/g2p/zhuyin.h"
+#include "platform/segmenter/default/embedded.h"
 #include "platform/segmenter/han.h"
 
 namespace scrivly::murmelo {
@@ -16,9 +17,11 @@ namespace {
 // text that later words add after it ("/" before the next word with readings, white space).
 class TokenWriter {
  public:
+  // Room for the output of `text_bytes` bytes of text: its symbols take about twice as many.
+  explicit TokenWriter(std::size_t text_bytes) { out_.reserve(text_bytes * 5 / 2 + 16); }
   void add(std::string_view tag, std::string_view phonemes) {
     out_ += phonemes.empty() ? std::string_view("❓") : phonemes;
-    last_tag_ = tag;
+    last_plain_ = plain(tag);
     has_token_ = true;
     whitespace_empty_ = true;
   }
@@ -29,29 +32,33 @@ class TokenWriter {
   }
   // Before a word with readings.
   void separate() {
-    if (has_token_ && last_tag_ != "x" && last_tag_ != "eng" && whitespace_empty_) add_whitespace("/");
+    if (has_token_ && last_plain_ && whitespace_empty_) add_whitespace("/");
   }
   // Adds a token whose phonemes `write` appends to the output.
   template <class Write>
   void add_written(std::string_view tag, Write write) {
     write(out_);
-    last_tag_ = tag;
+    last_plain_ = plain(tag);
     has_token_ = true;
     whitespace_empty_ = true;
   }
   std::string take() { return std::move(out_); }
 
  private:
+  static bool plain(std::string_view tag) { return tag != "x" && tag != "eng"; }
+
   std::string out_;
-  std::string last_tag_;
+  bool last_plain_ = false;  // the last token's tag is neither "x" nor "eng"
   bool has_token_ = false;
   bool whitespace_empty_ = true;
 };
 
 
-// The dictionary's tag, else "x" (no ASCII letter or digit), "m" (digits only) or "eng".
-std::string tag_of(const segmenter::Segmenter& seg, std::string_view word) {
-  if (const auto entry = seg.lookup(word)) return std::string(entry->tag);
+segmenter::WordTable built_in_table() { return segmenter::WordTable(segmenter::embedded_word_table()); }
+
+// The dictionary's tag (`slot`: the word's in the built-in table), else "x" (no ASCII letter or digit), "m" (digits only) or "eng".
+std::string tag_of(const segmenter::Segmenter& seg, std::string_view word, std::uint32_t slot) {
+  if (const auto entry = seg.dictionary().lookup_found(word, built_in_table(), slot)) return std::string(entry->tag);
   std::size_t alnum = 0;
   std::size_t digits = 0;
   for (char c : word) {
@@ -72,16 +79,16 @@ bool all_characters(std::string_view word, Pred pred) {
   return true;
 }
 
-std::string adjusted_tag(std::string_view word, std::string tag) {
+std::string_view adjusted_tag(std::string_view word, std::string_view tag) {
   if (tag == "x" && !word.empty() && all_characters(word, [](char32_t c) { return c >= 0x4E00 && c <= 0x9FFF; }))
     return "X";
   if (tag != "x" && zh_punctuation_contains(word)) return "x";
   return tag;
 }
 
-void add_word(TokenWriter& tokens, const TaggedWord& tagged) {
+void add_word(TokenWriter& tokens, const TaggedWord& tagged, std::vector<std::string>& readings) {
   const std::string& word = tagged.word;
-  std::string tag = adjusted_tag(word, tagged.tag);
+  const std::string_view tag = adjusted_tag(word, tagged.tag);
   if (tag == "x" || tag == "eng") {
     if (all_characters(word, segmenter::is_white_space)) {
       tokens.add_whitespace(word);
@@ -92,7 +99,10 @@ void add_word(TokenWriter& tokens, const TaggedWord& tagged) {
     return;
   }
   tokens.separate();
-  std::vector<std::string> readings = word_readings(word);
+  if (tagged.slot == kSlotUnknown)
+    word_readings_into(word, readings);
+  else
+    word_readings_into(word, tagged.slot, readings);
   for (std::string& reading : readings) mark_apical(reading);
   apply_tone_sandhi(word, tag, readings);
   apply_erhua(word, tag, readings);
@@ -106,10 +116,14 @@ std::string g2p_zhuyin(std::string_view text) {
   std::vector<TaggedWord> words;
   const std::vector<std::string_view> cut = seg.cut(text, true);
   words.reserve(cut.size());
-  for (std::string_view word : cut) words.push_back({std::string(word), tag_of(seg, word)});
+  for (std::string_view word : cut) {
+    const std::uint32_t slot = built_in_slot(word);
+    words.push_back({std::string(word), tag_of(seg, word, slot), slot});
+  }
   merge_words(words);
-  TokenWriter tokens;
-  for (const TaggedWord& word : words) add_word(tokens, word);
+  TokenWriter tokens(text.size());
+  std::vector<std::string> readings;
+  for (const TaggedWord& word : words) add_word(tokens, word, readings);
   return tokens.take();
 }
 

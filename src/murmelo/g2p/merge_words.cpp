@@ -8,12 +8,16 @@ namespace {
 
 using Words = std::vector<TaggedWord>;
 
-bool ordinary(const std::string& tag) { return tag != "x" && tag != "eng"; }
+bool ordinary(std::string_view tag) { return tag != "x" && tag != "eng"; }
+
+// Compared as views: the sizes first, then the bytes.
+bool is(std::string_view word, std::string_view text) { return word == text; }
 
 void join_bu(Words& w) {
   for (std::size_t i = 1; i < w.size();) {
-    if (w[i - 1].word == "不" && ordinary(w[i].tag)) {
+    if (is(w[i - 1].word, "不") && ordinary(w[i].tag)) {
       w[i].word = "不" + w[i].word;
+      w[i].slot = kSlotUnknown;
       w.erase(w.begin() + static_cast<std::ptrdiff_t>(i - 1));
     } else {
       ++i;
@@ -23,9 +27,10 @@ void join_bu(Words& w) {
 
 void join_verb_yi_verb(Words& w) {
   for (std::size_t i = 1; i < w.size();) {
-    if (w[i].word == "一" && i + 1 < w.size() && w[i - 1].word == w[i + 1].word && w[i - 1].tag == "v" &&
+    if (is(w[i].word, "一") && i + 1 < w.size() && w[i - 1].word == w[i + 1].word && is(w[i - 1].tag, "v") &&
         ordinary(w[i + 1].tag)) {
       w[i - 1].word += "一" + w[i + 1].word;
+      w[i - 1].slot = kSlotUnknown;
       w[i - 1].tag = "v";
       w.erase(w.begin() + static_cast<std::ptrdiff_t>(i), w.begin() + static_cast<std::ptrdiff_t>(i + 2));
     } else {
@@ -40,6 +45,7 @@ void join_into_previous(Words& w, Joins joins) {
   for (std::size_t i = 1; i < w.size();) {
     if (joins(w[i - 1], w[i])) {
       w[i - 1].word += w[i].word;
+      w[i - 1].slot = kSlotUnknown;
       w.erase(w.begin() + static_cast<std::ptrdiff_t>(i));
     } else {
       ++i;
@@ -92,6 +98,7 @@ void join_third_tones(Words& w, std::vector<ThirdTones>& tones, ToneTest tones_j
         !two_equal_characters(w[i - 1].word) &&
         segmenter::character_count(w[i - 1].word) + segmenter::character_count(w[i].word) <= 3) {
       w[i - 1].word += w[i].word;
+      w[i - 1].slot = kSlotUnknown;
       extended[i - 1] = true;
       w.erase(w.begin() + static_cast<std::ptrdiff_t>(i));
       tones.erase(tones.begin() + static_cast<std::ptrdiff_t>(i));
@@ -109,7 +116,7 @@ void join_third_tones(Words& w, std::vector<ThirdTones>& tones, ToneTest tones_j
 void merge_words(Words& w) {
   join_bu(w);
   join_verb_yi_verb(w);
-  join_into_previous(w, [](const TaggedWord& prev, const TaggedWord& cur) { return prev.word == "一" && ordinary(cur.tag); });
+  join_into_previous(w, [](const TaggedWord& prev, const TaggedWord& cur) { return is(prev.word, "一") && ordinary(cur.tag); });
   join_into_previous(w, [](const TaggedWord& prev, const TaggedWord& cur) { return cur.word == prev.word && ordinary(cur.tag); });
   // The readings of a word depend on it and its tag alone, so pass 6 reads the same fresh
   // readings from pass 5's tones.
@@ -118,7 +125,7 @@ void merge_words(Words& w) {
   for (const TaggedWord& t : w) tones.push_back(third_tones(t));
   join_third_tones(w, tones, [](const ThirdTones& prev, const ThirdTones& cur) { return prev.all && cur.all; });
   join_third_tones(w, tones, [](const ThirdTones& prev, const ThirdTones& cur) { return prev.last && cur.first; });
-  join_into_previous(w, [](const TaggedWord& prev, const TaggedWord& cur) { return cur.word == "儿" && ordinary(prev.tag); });
+  join_into_previous(w, [](const TaggedWord& prev, const TaggedWord& cur) { return is(cur.word, "儿") && ordinary(prev.tag); });
 }
 
 }  // namespace scrivly::murmelo

@@ -2,15 +2,22 @@
 // Joins words of the segmenter's cut before tone sandhi: 不 and 一 with what follows, verb–一–verb,
 // repeated words, runs of third tones, and a trailing 儿.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace scrivly::murmelo {
 
+// A slot that says nothing about the word: look it up.
+inline constexpr std::uint32_t kSlotUnknown = 0xFFFFFFFE;
+
 struct TaggedWord {
   std::string word;
   std::string tag;
-  friend bool operator==(const TaggedWord&, const TaggedWord&) = default;
+  // Where the cut found the word in the built-in word table (segmenter::kNoSlot: not there), so
+  // its readings need no second search; kSlotUnknown once a pass has joined it with another.
+  std::uint32_t slot = kSlotUnknown;
+  friend bool operator==(const TaggedWord& a, const TaggedWord& b) { return a.word == b.word && a.tag == b.tag; }
 };
 
 // Runs the seven passes in order over `words`.

@@ -45,8 +45,7 @@ const segmenter::Segmenter& extended_segmenter() {
   return segmenter;
 }
 
-std::optional<std::string_view> find_phrase_syllables(std::string_view phrase) {
-  const std::uint32_t slot = segmenter::WordTable(segmenter::embedded_word_table()).find(phrase);
+std::optional<std::string_view> syllables_at(std::uint32_t slot) {
   if (slot == segmenter::kNoSlot) return std::nullopt;
   const PhraseSyllablesBytes& table = embedded_phrase_syllables();
   const auto index = load_at<std::uint32_t>(table.slots, slot);
@@ -54,7 +53,15 @@ std::optional<std::string_view> find_phrase_syllables(std::string_view phrase) {
   return string_at(table.syllables, index);
 }
 
+std::optional<std::string_view> find_phrase_syllables(std::string_view phrase) {
+  return syllables_at(built_in_slot(phrase));
+}
+
 }  // namespace
+
+std::uint32_t built_in_slot(std::string_view word) {
+  return segmenter::WordTable(segmenter::embedded_word_table()).find(word);
+}
 
 std::string_view char_reading(char32_t cp) { return find_char_reading(cp); }
 
@@ -65,21 +72,32 @@ std::vector<std::string_view> char_readings(std::string_view word) {
   return out;
 }
 
+void word_readings_into(std::string_view word, std::vector<std::string>& out) {
+  word_readings_into(word, built_in_slot(word), out);
+}
+
+void word_readings_into(std::string_view word, std::uint32_t slot, std::vector<std::string>& out) {
+  out.clear();
+  if (const std::optional<std::string_view> syllables = syllables_at(slot)) {
+    // Syllables are a few bytes long: a plain scan finds the spaces sooner than a search call.
+    const char* begin = syllables->data();
+    const char* const end = begin + syllables->size();
+    for (const char* at = begin;; ++at) {
+      if (at == end || *at == ' ') {
+        out.emplace_back(begin, static_cast<std::size_t>(at - begin));
+        if (at == end) break;
+        begin = at + 1;
+      }
+    }
+    return;
+  }
+  for_each_char_reading(word, [&](std::string_view reading) { out.emplace_back(reading); });
+}
+
 std::vector<std::string> word_readings(std::string_view word) {
   std::vector<std::string> out;
-  if (const std::optional<std::string_view> syllables = find_phrase_syllables(word)) {
-    std::string_view rest = *syllables;
-    out.reserve(static_cast<std::size_t>(std::count(rest.begin(), rest.end(), ' ')) + 1);
-    while (true) {
-      const std::size_t space = rest.find(' ');
-      out.emplace_back(rest.substr(0, space));
-      if (space == std::string_view::npos) break;
-      rest.remove_prefix(space + 1);
-    }
-    return out;
-  }
   out.reserve(word.size() / 3 + 1);
-  for_each_char_reading(word, [&](std::string_view reading) { out.emplace_back(reading); });
+  word_readings_into(word, out);
   return out;
 }
 

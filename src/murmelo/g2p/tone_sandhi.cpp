@@ -3,6 +3,8 @@
 #include <utf8proc.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <optional>
 
 #include "murmelo/g2p/readings.h"
@@ -45,13 +47,38 @@ bool is_numeric_character(std::string_view ch) {
   return cat == UTF8PROC_CATEGORY_ND || cat == UTF8PROC_CATEGORY_NL || cat == UTF8PROC_CATEGORY_NO;
 }
 
-// `ch` is one of the characters of `set` (all of them three bytes long, as every set here).
-bool one_of(std::string_view ch, std::string_view set) {
-  if (ch.size() != 3) return false;
-  for (std::size_t i = 0; i + 3 <= set.size(); i += 3)
-    if (set[i] == ch[0] && set[i + 1] == ch[1] && set[i + 2] == ch[2]) return true;
-  return false;
+// The three bytes of a character as one number.
+constexpr std::uint32_t packed3(const char* p) {
+  return (std::uint32_t{static_cast<unsigned char>(p[0])} << 16) | (std::uint32_t{static_cast<unsigned char>(p[1])} << 8) |
+         static_cast<unsigned char>(p[2]);
 }
+
+// The characters of a set (all of them three bytes long, as every set here), packed.
+template <std::size_t N>
+struct CharSet {
+  static_assert((N - 1) % 3 == 0);
+  explicit consteval CharSet(const char (&text)[N]) {
+    for (std::size_t i = 0; i < (N - 1) / 3; ++i) chars[i] = packed3(text + 3 * i);
+  }
+  std::array<std::uint32_t, (N - 1) / 3> chars{};
+};
+
+// `ch` is one of the characters of `set`.
+template <std::size_t N>
+bool one_of(std::string_view ch, const CharSet<N>& set) {
+  if (ch.size() != 3) return false;
+  const std::uint32_t c = packed3(ch.data());
+  return std::find(set.chars.begin(), set.chars.end(), c) != set.chars.end();
+}
+
+constexpr CharSet kModalParticles("吧呢啊呐噻嘛吖嗨呐哦哒滴哩哟喽啰耶喔诶");
+constexpr CharSet kStructuralParticles("的地得");
+constexpr CharSet kAspectParticles("了着过");
+constexpr CharSet kPluralSuffixes("们子");
+constexpr CharSet kUpDown("上下");
+constexpr CharSet kComeGo("来去");
+constexpr CharSet kDirections("上下进出回过起开");
+constexpr CharSet kBeforeMeasureWord("几有两半多各整每做是");
 
 // The first `count` characters parse as a Chinese numeral.
 bool is_numeral(const Chars& chars, std::size_t count) {
@@ -157,17 +184,17 @@ void neutral_suffix_rule(std::string_view word, std::string_view tag, const Char
   auto tag_is = [&](std::initializer_list<std::string_view> tags) {
     return std::find(tags.begin(), tags.end(), tag) != tags.end();
   };
-  if (one_of(last, "吧呢啊呐噻嘛吖嗨呐哦哒滴哩哟喽啰耶喔诶") || one_of(last, "的地得") ||
-      (n == 1 && one_of(word, "了着过") && tag_is({"ul", "uz", "ug"})) ||
-      (n >= 2 && one_of(last, "们子") && tag_is({"n", "r"})) ||
-      (n >= 2 && one_of(last, "上下") && tag_is({"s", "l", "f"})) ||
-      (n >= 2 && one_of(last, "来去") && one_of(before_last, "上下进出回过起开"))) {
+  if (one_of(last, kModalParticles) || one_of(last, kStructuralParticles) ||
+      (n == 1 && one_of(word, kAspectParticles) && tag_is({"ul", "uz", "ug"})) ||
+      (n >= 2 && one_of(last, kPluralSuffixes) && tag_is({"n", "r"})) ||
+      (n >= 2 && one_of(last, kUpDown) && tag_is({"s", "l", "f"})) ||
+      (n >= 2 && one_of(last, kComeGo) && one_of(before_last, kDirections))) {
     set_last_tone(readings, '5');
     return;
   }
   const auto ge = std::find(chars.begin(), chars.end(), std::string_view("个"));
   const std::size_t g = static_cast<std::size_t>(ge - chars.begin());
-  if (ge != chars.end() && g >= 1 && (is_numeral(chars, g) || one_of(chars[g - 1], "几有两半多各整每做是"))) {
+  if (ge != chars.end() && g >= 1 && (is_numeral(chars, g) || one_of(chars[g - 1], kBeforeMeasureWord))) {
     set_tone_at(readings, g, '5');
     return;
   }

@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <utility>
+
+#include "murmelo/g2p/embedded.h"
+#include "murmelo/g2p/word_marks.h"
 
 namespace scrivly::murmelo {
 namespace {
@@ -165,6 +169,99 @@ void append_symbol(std::string& out, std::string_view piece) {
   out.append(text.data(), text.size());
 }
 
+// The symbols of one reading, appended piece by piece.
+void append_reading_slowly(std::string& out, std::string_view reading, ReadingPieces& cut) {
+  cut_reading(reading, cut);
+  for (std::size_t i = 0; i < cut.count; ++i) {
+    // Every "R" begins a piece of its own: erR gives er and R.
+    const std::string_view piece = cut.parts[i];
+    std::size_t start = 0;
+    for (std::size_t r = 0; r < piece.size(); ++r) {
+      if (piece[r] != 'R') continue;
+      append_symbol(out, piece.substr(start, r - start));
+      start = r;
+    }
+    append_symbol(out, piece.substr(start));
+  }
+}
+
+// The symbol text of every reading the tables and the tone rules give, made once: each default
+// reading with every tone and without one, its apical form, and the erhua forms of er.
+class ReadingSymbols {
+ public:
+  ReadingSymbols() {
+    std::vector<std::string> bases;
+    const StringListBytes& list = embedded_readings().readings;
+    for (std::size_t i = 1; i < list.ends.size() / 4; ++i) {
+      std::string base(string_at(list, i));
+      if (!base.empty() && base.back() >= '0' && base.back() <= '9') base.pop_back();
+      bases.push_back(std::move(base));
+    }
+    std::sort(bases.begin(), bases.end());
+    bases.erase(std::unique(bases.begin(), bases.end()), bases.end());
+    std::vector<std::string> candidates = {"erR2", "erR5"};
+    for (const std::string& base : bases) {
+      for (const char* tone : {"", "1", "2", "3", "4", "5"}) {
+        std::string reading = base + tone;
+        candidates.push_back(reading);
+        mark_apical(reading);
+        candidates.push_back(std::move(reading));
+      }
+    }
+    std::size_t size = 16;
+    while (size < 2 * candidates.size()) size *= 2;
+    slots_.assign(size, Slot{});
+    ReadingPieces cut;
+    for (const std::string& reading : candidates) {
+      if (reading.empty() || reading.size() > 8) continue;
+      const std::uint64_t key = packed(reading);
+      std::size_t i = slot_of(key);
+      while (slots_[i].length != 0 && slots_[i].key != key) i = (i + 1) & (slots_.size() - 1);
+      if (slots_[i].length != 0) continue;
+      const std::size_t begin = text_.size();
+      append_reading_slowly(text_, reading, cut);
+      slots_[i] = {key, static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(text_.size() - begin)};
+    }
+  }
+
+  // The symbol text of `reading`, or false when it is not one of those made.
+  bool append(std::string& out, std::string_view reading) const {
+    if (reading.empty() || reading.size() > 8) return false;
+    const std::uint64_t key = packed(reading);
+    for (std::size_t i = slot_of(key);; i = (i + 1) & (slots_.size() - 1)) {
+      const Slot& slot = slots_[i];
+      if (slot.length == 0) return false;
+      if (slot.key == key) {
+        out.append(text_.data() + slot.begin, slot.length);
+        return true;
+      }
+    }
+  }
+
+ private:
+  struct Slot {
+    std::uint64_t key = 0;
+    std::uint32_t begin = 0;
+    std::uint32_t length = 0;  // 0: empty (every symbol text has a symbol)
+  };
+  // A reading holds no zero byte: its bytes with zeros after them stand for it.
+  static std::uint64_t packed(std::string_view reading) {
+    std::uint64_t key = 0;
+    std::memcpy(&key, reading.data(), reading.size());
+    return key;
+  }
+  std::size_t slot_of(std::uint64_t key) const {
+    return static_cast<std::size_t>(((key * 0x9E3779B97F4A7C15ull) >> 32) & (slots_.size() - 1));
+  }
+  std::vector<Slot> slots_;
+  std::string text_;
+};
+
+const ReadingSymbols& reading_symbols() {
+  static const ReadingSymbols symbols;
+  return symbols;
+}
+
 }  // namespace
 
 void syllable_pieces(std::string_view reading, std::vector<std::string>& pieces) {
@@ -180,23 +277,17 @@ std::string word_zhuyin(const std::vector<std::string>& readings) {
 }
 
 void append_word_zhuyin(std::string& out, const std::vector<std::string>& readings) {
-  std::size_t pieces = 0;
+  const ReadingSymbols& symbols = reading_symbols();
+  bool any = false;
   ReadingPieces cut;
   for (const std::string& reading : readings) {
-    cut_reading(reading, cut);
-    for (std::size_t i = 0; i < cut.count; ++i, ++pieces) {
-      // Every "R" begins a piece of its own: erR gives er and R.
-      const std::string_view piece = cut.parts[i];
-      std::size_t start = 0;
-      for (std::size_t r = 0; r < piece.size(); ++r) {
-        if (piece[r] != 'R') continue;
-        append_symbol(out, piece.substr(start, r - start));
-        start = r;
-      }
-      append_symbol(out, piece.substr(start));
-    }
+    // Only an empty reading has no pieces.
+    if (reading.empty()) continue;
+    any = true;
+    if (reading.find('\0') != std::string::npos || !symbols.append(out, reading))
+      append_reading_slowly(out, reading, cut);
   }
-  if (pieces == 0) append_symbol(out, "");
+  if (!any) append_symbol(out, "");
 }
 
 }  // namespace scrivly::murmelo

@@ -87,13 +87,13 @@ WordDictionary::Single* WordDictionary::single_of(std::string_view key) {
   return &singles_[c - kSingleFirst];
 }
 
-std::optional<WordEntry> WordDictionary::lookup(std::string_view word) const {
+std::optional<WordEntry> WordDictionary::lookup_held(std::string_view word) const {
   const std::optional<Slot> slot = find_slot(word);
   if (!slot || slot->freq == 0) return std::nullopt;
   return WordEntry{slot->freq, tags_[slot->tag]};
 }
 
-Probe WordDictionary::probe(std::string_view piece, std::int64_t& freq) const {
+Probe WordDictionary::probe_held(std::string_view piece, std::int64_t& freq) const {
   const std::optional<Slot> slot = find_slot(piece);
   if (!slot) return Probe::Absent;
   freq = slot->freq;

@@ -35,9 +35,26 @@ class WordDictionary {
   static WordDictionary from_text(std::string_view lines);
 
   // The entry of exactly `word` (words with a frequency of 0 count as absent).
-  std::optional<WordEntry> lookup(std::string_view word) const;
+  std::optional<WordEntry> lookup(std::string_view word) const {
+    if (words_.size() != 0) return lookup_held(word);
+    return table_entry(table_.find(word));
+  }
+  // lookup(word) for a word already found in `table`, at `slot` (kNoSlot: not there): without a
+  // second search when `table` is this dictionary's and no word has been set here.
+  std::optional<WordEntry> lookup_found(std::string_view word, const WordTable& table, std::uint32_t slot) const {
+    if (words_.size() != 0 || !table.same_table(table_)) return lookup(word);
+    return table_entry(slot);
+  }
   // Whether `piece` is a word, only the start of one, or neither; `freq` gets the word's frequency.
-  Probe probe(std::string_view piece, std::int64_t& freq) const;
+  Probe probe(std::string_view piece, std::int64_t& freq) const {
+    if (words_.size() != 0) return probe_held(piece, freq);
+    const std::uint32_t slot = table_.find(piece);
+    if (slot == kNoSlot) return Probe::Absent;
+    const WordRecord record = table_.record(slot);
+    if ((record.layers & (1u << layer_)) == 0) return Probe::Absent;
+    freq = record.freqs[layer_];
+    return freq == 0 ? Probe::PrefixOnly : Probe::Word;
+  }
 
   // Gives `word` the frequency `freq` (a word with frequency 0 is no longer one); a new word
   // takes `tag`, a word already held keeps its own when `tag` is empty. The total grows by the new and shrinks by the old frequency.
@@ -61,6 +78,16 @@ class WordDictionary {
     Slot slot;
     bool present = false;
   };
+  // The entry at `slot` of the table (kNoSlot: none).
+  std::optional<WordEntry> table_entry(std::uint32_t slot) const {
+    if (slot == kNoSlot || table_.empty()) return std::nullopt;
+    const WordRecord record = table_.record(slot);
+    if ((record.layers & (1u << layer_)) == 0 || record.freqs[layer_] == 0) return std::nullopt;
+    return WordEntry{record.freqs[layer_], tags_[record.tags[layer_]]};
+  }
+  // lookup and probe once words have been set here.
+  std::optional<WordEntry> lookup_held(std::string_view word) const;
+  Probe probe_held(std::string_view piece, std::int64_t& freq) const;
   std::optional<Slot> find_slot(std::string_view key) const;
   std::optional<Slot> table_slot(std::uint32_t index) const;
   std::optional<Slot> table_slot(std::string_view key) const { return table_slot(table_.find(key)); }

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/segmenter/key_bytes.h"
+
 namespace scrivly::segmenter {
 
 template <class Value>
@@ -21,7 +23,7 @@ class FlatStringMap {
       const Slot& s = slots_[i];
       if (s.data == nullptr) return nullptr;
       if (s.hash == h && s.size == key.size() &&
-          std::char_traits<char>::compare(s.data, key.data(), key.size()) == 0)
+          key_bytes::same_bytes(s.data, key.data(), key.size()))
         return &s.value;
     }
   }
@@ -40,7 +42,7 @@ class FlatStringMap {
         return &s.value;
       }
       if (s.hash == h && s.size == key.size() &&
-          std::char_traits<char>::compare(s.data, key.data(), key.size()) == 0) {
+          key_bytes::same_bytes(s.data, key.data(), key.size())) {
         inserted = false;
         return &s.value;
       }
@@ -75,9 +77,7 @@ class FlatStringMap {
       h ^= h >> 29;
     }
     if (i < key.size()) {
-      std::uint64_t word = 0;
-      std::memcpy(&word, key.data() + i, key.size() - i);
-      h = (h ^ word) * kMul;
+      h = (h ^ key_bytes::tail_of(key, i)) * kMul;
       h ^= h >> 29;
     }
     h *= kMul;

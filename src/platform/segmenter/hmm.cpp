@@ -135,59 +135,68 @@ std::vector<std::string_view> HmmModel::cut(std::string_view text) const {
 }
 
 void HmmModel::viterbi(std::string_view run, std::vector<std::string_view>& out) const {
-  std::vector<std::uint32_t> offsets;
-  character_offsets(run, offsets);
-  const std::size_t n = offsets.size() - 1;
-  std::vector<std::array<double, 4>> score(n);
-  std::vector<std::array<std::uint8_t, 4>> from(n);
-  std::vector<Row> emissions(n);
-  for (std::size_t t = 0; t < n; ++t) {
+  // One step per character, in one block (the run holds ideographs alone, three bytes or more each).
+  struct Step {
+    std::array<double, 4> score;
+    Row emission;
+    std::uint32_t offset;
+    std::array<std::uint8_t, 4> from;
+    std::uint8_t path;
+  };
+  std::vector<Step> steps;
+  steps.reserve(run.size() / 3 + 1);
+  for (std::size_t pos = 0; pos < run.size();) {
+    Step& step = steps.emplace_back();
+    step.offset = static_cast<std::uint32_t>(pos);
     std::size_t length = 0;
-    if (!emission(decode_at(run, offsets[t], length), emissions[t])) emissions[t].fill(kMinLogProb);
+    if (!emission(decode_at(run, pos, length), step.emission)) step.emission.fill(kMinLogProb);
+    pos += length;
   }
+  const std::size_t n = steps.size();
+  auto offset = [&](std::size_t t) { return t < n ? steps[t].offset : static_cast<std::uint32_t>(run.size()); };
   const Row& start = tables_.start;
   const std::array<Row, 4>& trans = tables_.trans;
-  for (int y = 0; y < 4; ++y) score[0][y] = start[y] + emissions[0][y];
+  for (int y = 0; y < 4; ++y) steps[0].score[y] = start[y] + steps[0].emission[y];
   for (std::size_t t = 1; t < n; ++t) {
     for (int y = 0; y < 4; ++y) {
-      const double em = emissions[t][y];
+      const double em = steps[t].emission[y];
       int best_prev = -1;
       double best = 0;
       for (int prev : kPrevious[y]) {
-        const double p = score[t - 1][prev] + trans[prev][y] + em;
+        const double p = steps[t - 1].score[prev] + trans[prev][y] + em;
         // Equal scores go to the later state name.
         if (best_prev < 0 || p > best || (p == best && prev > best_prev)) {
           best = p;
           best_prev = prev;
         }
       }
-      score[t][y] = best;
-      from[t][y] = static_cast<std::uint8_t>(best_prev);
+      steps[t].score[y] = best;
+      steps[t].from[y] = static_cast<std::uint8_t>(best_prev);
     }
   }
-  int state = score[n - 1][S] > score[n - 1][E] ? S : (score[n - 1][S] == score[n - 1][E] ? S : E);
-  std::vector<std::uint8_t> path(n);
+  const std::array<double, 4>& last = steps[n - 1].score;
+  int state = last[S] > last[E] ? S : (last[S] == last[E] ? S : E);
   for (std::size_t t = n; t-- > 0;) {
-    path[t] = static_cast<std::uint8_t>(state);
-    if (t > 0) state = from[t][state];
+    steps[t].path = static_cast<std::uint8_t>(state);
+    if (t > 0) state = steps[t].from[state];
   }
   std::size_t begin = 0;
   std::size_t next = 0;
   for (std::size_t t = 0; t < n; ++t) {
-    switch (path[t]) {
+    switch (steps[t].path) {
       case B: begin = t; break;
       case E:
-        out.push_back(run.substr(offsets[begin], offsets[t + 1] - offsets[begin]));
+        out.push_back(run.substr(offset(begin), offset(t + 1) - offset(begin)));
         next = t + 1;
         break;
       case S:
-        out.push_back(run.substr(offsets[t], offsets[t + 1] - offsets[t]));
+        out.push_back(run.substr(offset(t), offset(t + 1) - offset(t)));
         next = t + 1;
         break;
       default: break;
     }
   }
-  if (next < n) out.push_back(run.substr(offsets[next]));
+  if (next < n) out.push_back(run.substr(offset(next)));
 }
 
 }  // namespace scrivly::segmenter

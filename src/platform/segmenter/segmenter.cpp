@@ -1,5 +1,6 @@
 #include "platform/segmenter/segmenter.h"
 
+#include <array>
 #include <cmath>
 
 #include "platform/segmenter/han.h"
@@ -23,6 +24,27 @@ struct Route {
   std::vector<double> best;
 };
 
+// std::log of the small frequencies, made once by the same function: most words of a cut have one.
+class SmallLogs {
+ public:
+  SmallLogs() {
+    for (std::size_t i = 1; i < kCount; ++i) logs_[i] = std::log(static_cast<double>(i));
+  }
+  double of(std::int64_t freq) const {
+    return freq > 0 && freq < static_cast<std::int64_t>(kCount) ? logs_[static_cast<std::size_t>(freq)]
+                                                                 : std::log(static_cast<double>(freq));
+  }
+
+ private:
+  static constexpr std::size_t kCount = 1 << 16;
+  std::array<double, kCount> logs_{};
+};
+
+const SmallLogs& small_logs() {
+  static const SmallLogs logs;
+  return logs;
+}
+
 }  // namespace
 
 Segmenter::Segmenter(WordDictionary dictionary, HmmModel model)
@@ -36,13 +58,14 @@ void compute_route(const WordDictionary& dict, std::string_view block, Route& ro
   route.best_end.assign(n, 0);
   route.best.assign(n + 1, 0.0);
   std::vector<double>& best = route.best;
+  const SmallLogs& logs = small_logs();
   const double log_total = std::log(static_cast<double>(dict.total() > 0 ? dict.total() : 1));
   for (std::size_t i = n; i-- > 0;) {
     // The single character is always a candidate; longer dictionary words follow.
     std::int64_t freq = 0;
     const std::string_view single = block.substr(route.offsets[i], route.offsets[i + 1] - route.offsets[i]);
     const Probe first = dict.probe(single, freq);
-    double best_score = std::log(static_cast<double>(first == Probe::Word ? freq : 1)) - log_total + best[i + 1];
+    double best_score = logs.of(first == Probe::Word ? freq : 1) - log_total + best[i + 1];
     std::size_t best_end = i + 1;
     if (first != Probe::Absent) {
       for (std::size_t j = i + 2; j <= n; ++j) {
@@ -50,7 +73,7 @@ void compute_route(const WordDictionary& dict, std::string_view block, Route& ro
         const Probe p = dict.probe(piece, freq);
         if (p == Probe::Absent) break;
         if (p != Probe::Word) continue;
-        const double score = std::log(static_cast<double>(freq)) - log_total + best[j];
+        const double score = logs.of(freq) - log_total + best[j];
         // Equal scores go to the longer word.
         if (score >= best_score) {
           best_score = score;

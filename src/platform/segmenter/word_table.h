@@ -6,11 +6,14 @@
 
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <optional>
 #include <span>
 #include <string_view>
+
+#include "platform/segmenter/key_bytes.h"
 
 namespace scrivly::segmenter {
 
@@ -46,7 +49,23 @@ struct WordTableBytes {
 
 // The hash of a key under the table's salt: the bucket comes from its high half, the slot from
 // the whole hash mixed with the bucket's seed.
-std::uint64_t word_hash(std::string_view key, std::uint64_t salt);
+inline std::uint64_t word_hash(std::string_view key, std::uint64_t salt) {
+  constexpr std::uint64_t kMul = 0x9E3779B97F4A7C15ull;
+  std::uint64_t h = (key.size() ^ salt) * kMul;
+  std::size_t i = 0;
+  for (; i + 8 <= key.size(); i += 8) {
+    h = (h ^ key_bytes::load<std::uint64_t>(key.data() + i)) * kMul;
+    h ^= h >> 29;
+  }
+  if (i < key.size()) {
+    h = (h ^ key_bytes::tail_of(key, i)) * kMul;
+    h ^= h >> 29;
+  }
+  h ^= h >> 33;
+  h *= 0xC4CEB9FE1A85EC53ull;
+  h ^= h >> 33;
+  return h;
+}
 
 inline std::uint32_t bucket_of(std::uint64_t hash, std::uint32_t bucket_count) {
   return static_cast<std::uint32_t>(((hash >> 32) * bucket_count) >> 32);
@@ -65,10 +84,25 @@ class WordTable {
   explicit WordTable(const WordTableBytes& bytes) : bytes_(&bytes) {}
 
   bool empty() const { return bytes_ == nullptr; }
+  bool same_table(const WordTable& other) const { return bytes_ == other.bytes_; }
   std::size_t slot_count() const { return bytes_ ? bytes_->records.size() / sizeof(WordRecord) : 0; }
 
   // The slot of exactly `key`, or kNoSlot.
-  std::uint32_t find(std::string_view key) const;
+  std::uint32_t find(std::string_view key) const {
+    if (bytes_ == nullptr || key.empty() || key.size() > 0xFF) return kNoSlot;
+    if (key.size() == 3) {
+      // An ideograph of the flat range is three bytes from E3 B4 80 (U+3400) up to E9 BF BF.
+      const auto b0 = static_cast<unsigned char>(key[0]);
+      const auto b1 = static_cast<unsigned char>(key[1]);
+      const auto b2 = static_cast<unsigned char>(key[2]);
+      if (b0 >= 0xE3 && b0 <= 0xE9 && (b1 & 0xC0) == 0x80 && (b2 & 0xC0) == 0x80) {
+        const char32_t c = ((b0 & 0x0Fu) << 12) | ((b1 & 0x3Fu) << 6) | (b2 & 0x3Fu);
+        if (c >= kSingleFirst && c < kSingleEnd)
+          return key_bytes::load<std::uint32_t>(bytes_->singles.data() + std::size_t{c - kSingleFirst} * 4);
+      }
+    }
+    return find_hashed(key);
+  }
 
   WordRecord record(std::uint32_t slot) const {
     WordRecord r;
@@ -79,6 +113,20 @@ class WordTable {
   const WordTableBytes& bytes() const { return *bytes_; }
 
  private:
+  std::uint32_t find_hashed(std::string_view key) const {
+    const auto slots = static_cast<std::uint32_t>(bytes_->records.size() / sizeof(WordRecord));
+    const auto buckets = static_cast<std::uint32_t>(bytes_->seeds.size() / 2);
+    if (slots == 0 || buckets == 0) return kNoSlot;
+    const std::uint64_t hash = word_hash(key, bytes_->salt);
+    const auto seed = key_bytes::load<std::uint16_t>(bytes_->seeds.data() + std::size_t{bucket_of(hash, buckets)} * 2);
+    const std::uint32_t slot = slot_of(hash, seed, slots);
+    // Only the key's length and offset are read before the key matches.
+    const char* at = bytes_->records.data() + std::size_t{slot} * sizeof(WordRecord);
+    if (static_cast<std::uint8_t>(at[offsetof(WordRecord, key_length)]) != key.size()) return kNoSlot;
+    const auto offset = key_bytes::load<std::uint32_t>(at + offsetof(WordRecord, key_offset));
+    return key_bytes::same_bytes(bytes_->keys.data() + offset, key.data(), key.size()) ? slot : kNoSlot;
+  }
+
   const WordTableBytes* bytes_ = nullptr;
 };
 

@@ -44,5 +44,28 @@ TEST(MergeWords, Passes) {
   }
 }
 
+TEST(MergeWords, AJoinedWordForgetsItsSlot) {
+  struct Case {
+    const char* name;
+    Words in;
+    std::vector<std::uint32_t> slots;  // after the passes
+  };
+  const Case cases[] = {
+      {"bu", {{"不", "d", 1}, {"好", "a", 2}, {",", "x", 3}}, {kSlotUnknown, 3}},
+      {"verb_yi_verb", {{"看", "v", 1}, {"一", "m", 2}, {"看", "v", 3}, {"书", "n", 4}}, {kSlotUnknown, 4}},
+      {"repeat", {{"看", "v", 1}, {"看", "v", 2}}, {kSlotUnknown}},
+      {"third_tones", {{"我", "r", 1}, {"也", "d", 2}, {",", "x", 3}}, {kSlotUnknown, 3}},
+      {"er", {{"花", "n", 1}, {"儿", "n", 2}}, {kSlotUnknown}},
+      {"none", {{"他", "r", 1}, {"来", "v", 2}}, {1, 2}},
+  };
+  for (const Case& c : cases) {
+    Words words = c.in;
+    merge_words(words);
+    std::vector<std::uint32_t> slots;
+    for (const TaggedWord& w : words) slots.push_back(w.slot);
+    EXPECT_EQ(slots, c.slots) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace scrivly::murmelo

@@ -35,7 +35,14 @@ TEST(Readings, PhraseTableWinsOverCharacters) {
       {"女儿", {"nü3", "er2"}},
       {"\xE9\xBF\xAE好", {"hao3"}},  // not a phrase
   };
-  for (const Case& c : cases) EXPECT_EQ(word_readings(c.word), c.readings) << c.word;
+  for (const Case& c : cases) {
+    EXPECT_EQ(word_readings(c.word), c.readings) << c.word;
+    // Found once in the built-in table, the word gives the same readings by its slot, into a
+    // vector that held others.
+    Readings by_slot = {"left", "over", "from", "before", "x", "y", "z"};
+    word_readings_into(c.word, built_in_slot(c.word), by_slot);
+    EXPECT_EQ(by_slot, c.readings) << c.word;
+  }
 }
 
 TEST(PhraseSegmenter, HoldsEveryPhraseWithItsTag) {

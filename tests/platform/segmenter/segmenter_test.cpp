@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/segmenter/default/default_segmenter.h"
+#include "platform/segmenter/default/embedded.h"
 
 namespace scrivly::segmenter {
 namespace {
@@ -162,6 +163,27 @@ TEST(SegmenterBuiltIn, WordsSetLaterHideTheTablesOwn) {
   EXPECT_EQ(shared_default().lookup("北京"), beijing);
   EXPECT_TRUE(shared_default().lookup("来").has_value());
   EXPECT_EQ(joined(shared_default().cut("我来到北京清华大学", false)), "我/来到/北京/清华大学/");
+}
+
+TEST(SegmenterBuiltIn, AWordFoundInTheTableIsLookedUpByItsSlot) {
+  const WordTable table(embedded_word_table());
+  const WordTable other;
+  Segmenter seg = default_segmenter(BuiltInWords::Extended);
+  // The extended dictionary's own words, a prefix only, a word of the default dictionary alone
+  // and a word absent from both.
+  for (const char* word : {"北京", "朝辞白帝", "朝辞白", "我", "\xE9\xBF\xAE\xE9\xBF\xAE"}) {
+    const std::uint32_t slot = table.find(word);
+    EXPECT_EQ(seg.dictionary().lookup_found(word, table, slot), seg.lookup(word)) << word;
+    // Another table's slot says nothing: the word is searched.
+    EXPECT_EQ(seg.dictionary().lookup_found(word, other, 0), seg.lookup(word)) << word;
+  }
+  // A dictionary without a table holds nothing at any slot.
+  EXPECT_FALSE(WordDictionary().lookup_found("北京", other, 0).has_value());
+  // Once words are set here, the word is searched whatever the slot says.
+  const std::uint32_t beijing = table.find("北京");
+  seg.add_word("北京", 7, "x");
+  EXPECT_EQ(seg.dictionary().lookup_found("北京", table, beijing), (WordEntry{7, "x"}));
+  EXPECT_EQ(seg.dictionary().lookup_found("北京", table, kNoSlot), (WordEntry{7, "x"}));
 }
 
 }  // namespace
