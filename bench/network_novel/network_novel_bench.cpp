@@ -150,7 +150,7 @@ void check(const AppResult<T>& result, const char* what) {
 }
 
 struct PageProps {
-  NetworkNovel novel;
+  ui::RouteState novel;  // a NetworkNovel, shared: the root is made again at every frame
 };
 
 // The reading page of `novel` with the application's states around it.
@@ -165,7 +165,7 @@ ui::Element ReadingPage(ui::Hooks& hooks, PageProps props) {
                  ui::routes(ui::Route{"/network-novel", [] { return ui::component<ReadNetworkNovel>(); }})};
   return provide_app_states(states, ui::router({.routes = std::move(root),
                                                 .initial_path = "/network-novel",
-                                                .initial_state = ui::RouteState::make<NetworkNovel>(props.novel)}));
+                                                .initial_state = props.novel}));
 }
 
 // One step's times over the repeats, each beside the time of its request alone, fetched right
@@ -212,7 +212,9 @@ int main(int argc, char** argv) {
   content.print("first chapter text");
 
   // The chapter list: its table of contents is kept, so the page only fetches the chapter text.
-  ui::HeadlessTerminal term([novel = *last] { return ui::component<ReadingPage>({.novel = novel}); }, 120, 40);
+  ui::HeadlessTerminal term(
+      [novel = ui::RouteState::make<NetworkNovel>(*last)] { return ui::component<ReadingPage>({.novel = novel}); }, 120,
+      40);
   if (!term.run_until([&] { return term.text().find("天色渐暗") != std::string::npos; })) {
     std::fprintf(stderr, "the reading page showed no text:\n%s\n", term.text().c_str());
     return 1;

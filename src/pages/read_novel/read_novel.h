@@ -208,7 +208,9 @@ ui::Element ReadNovel(ui::Hooks& hooks) {
   auto init = detail::use_init_cells<N, AppError>(hooks);
   const ReadNovelCells<N> cells{chapter_names, current_chapter, content, content_loading,
                                 line_percent, is_read_mode, init.value, init.error};
-  ui::use_future(hooks, [init, cells, state = route_state ? std::optional<RouteState>(*route_state) : std::nullopt]() mutable {
+  // The route state is shared, not copied: this runs at every render and the novel holds the whole
+  // table of contents.
+  ui::use_future(hooks, [init, cells, state = route_state]() mutable {
     return run_initialiser<N, AppError>(init, [cells, state = std::move(state)]() -> rt::Awaitable<AppResult<N>> {
       if (!state) return []() -> rt::Awaitable<AppResult<N>> { co_return err(AppError::general("没有小说")); }();
       return init_read_novel<N>(*state, cells);
