@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
-#include <mutex>
 
 #include "platform/text/width.h"
 
@@ -21,55 +20,6 @@ constexpr std::int64_t kShortLastLinePenalty = 25;  // a last line shorter than 
 
 }  // namespace
 
-namespace detail {
-
-namespace {
-
-// The code point of the three-byte sequence at p (whose lead byte is E0-EF), or 0.
-char32_t three_byte_code_point(const unsigned char* p) {
-  if ((p[1] & 0xC0) != 0x80 || (p[2] & 0xC0) != 0x80) return 0;
-  return static_cast<char32_t>((p[0] & 0x0F) << 12 | (p[1] & 0x3F) << 6 | (p[2] & 0x3F));
-}
-
-// CJK ideographs: a line may break between any two of them, whatever stands around them.
-bool is_ideograph_at(const unsigned char* p, std::size_t n, std::size_t at) {
-  if (at + 3 > n || p[at] < 0xE3 || p[at] > 0xE9) return false;
-  const char32_t cp = three_byte_code_point(p + at);
-  return (cp >= 0x4E00 && cp <= 0x9FFF) || (cp >= 0x3400 && cp <= 0x4DBF);
-}
-
-void library_breaks(const unsigned char* p, std::size_t size, char* breaks) {
-  static std::once_flag initialised;
-  std::call_once(initialised, [] { init_linebreak(); });
-  set_linebreaks_utf8(p, size, "zh", breaks);
-}
-
-}  // namespace
-
-std::vector<char> line_break_opportunities(std::string_view text) {
-  // The text is cut between every two adjacent ideographs, where a break is always allowed and
-  // no rule looks back across; the library judges each piece between such cuts on its own.
-  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-  const std::size_t n = text.size();
-  std::vector<char> breaks(n, LINEBREAK_INSIDEACHAR);
-  std::size_t piece = 0;
-  std::size_t at = 0;
-  while (at < n) {
-    if (is_ideograph_at(p, n, at) && is_ideograph_at(p, n, at + 3)) {
-      // The piece takes the first ideograph of the pair, so the break before it is judged too.
-      if (piece < at) library_breaks(p + piece, at + 3 - piece, breaks.data() + piece);
-      breaks[at + 2] = LINEBREAK_ALLOWBREAK;
-      at += 3;
-      piece = at;
-      continue;
-    }
-    ++at;
-  }
-  if (piece < n) library_breaks(p + piece, n - piece, breaks.data() + piece);
-  return breaks;
-}
-
-}  // namespace detail
 
 namespace {
 
@@ -234,10 +184,14 @@ void ParagraphBreaker::run(const std::vector<Word>& words, std::size_t width, st
 }  // namespace detail
 
 std::vector<LineRange> wrap_lines(std::string_view text, std::size_t width) {
+  return detail::wrap_lines_at(text, width, detail::line_break_opportunities(text).data());
+}
+
+namespace detail {
+
+std::vector<LineRange> wrap_lines_at(std::string_view text, std::size_t width, const char* breaks) {
   if (width == 0) width = 1;
   std::vector<LineRange> lines;
-  const std::vector<char> break_buffer = detail::line_break_opportunities(text);
-  const char* breaks = break_buffer.data();
   std::vector<Word> words;
   detail::ParagraphBreaker breaker;
   std::size_t start = 0;
@@ -255,6 +209,8 @@ std::vector<LineRange> wrap_lines(std::string_view text, std::size_t width) {
   }
   return lines;
 }
+
+}  // namespace detail
 
 std::string fill(std::string_view text, std::size_t width) {
   std::string out;
