@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 #include "platform/text/width.h"
 
 namespace scrivly::text {
 
+using detail::is_cjk_ideograph_at;
 using detail::Word;
 
 namespace {
@@ -23,12 +25,32 @@ constexpr std::int64_t kShortLastLinePenalty = 25;  // a last line shorter than 
 
 namespace {
 
+// display_width of a word made only of printable ASCII and CJK ideographs (each a cluster of its
+// own, one and two columns), found without the cluster rules; nullopt for any other word.
+std::optional<std::size_t> plain_width(std::string_view word) {
+  std::size_t width = 0;
+  for (std::size_t i = 0; i < word.size();) {
+    const auto byte = static_cast<unsigned char>(word[i]);
+    if (byte >= 0x20 && byte < 0x7f) {
+      width += 1;
+      i += 1;
+    } else if (i + 2 < word.size() && is_cjk_ideograph_at(word, i)) {
+      width += 2;
+      i += 3;
+    } else {
+      return std::nullopt;
+    }
+  }
+  return width;
+}
+
 // Appends the pieces of the word [start, end) followed by spaces up to space_end, each piece at
 // most `width` columns unless one cluster alone is wider.
 void add_word(std::string_view text, std::size_t start, std::size_t end, std::size_t space_end, std::size_t width,
               std::vector<Word>& words) {
   const std::string_view word = text.substr(start, end - start);
-  const std::size_t word_width = display_width(word);
+  const std::optional<std::size_t> plain = plain_width(word);
+  const std::size_t word_width = plain ? *plain : display_width(word);
   const std::size_t space_width = space_end - end;
   if (word_width <= width) {
     words.push_back({start, end, word_width, space_end, space_width});
@@ -110,22 +132,34 @@ void ParagraphBreaker::run(const std::vector<Word>& words, std::size_t width, st
   for (std::size_t k = 0; k < n; ++k) {
     offset[k + 1] = offset[k] + static_cast<std::int64_t>(words[k].width + words[k].space_width);
   }
-  // Columns of a line that ends with word j - 1, without its spaces.
-  auto end_columns = [&](std::size_t j) { return offset[j] - static_cast<std::int64_t>(words[j - 1].space_width); };
+  // Columns of a line that ends with word j - 1, without its spaces (from column 0).
+  std::vector<std::int64_t>& ends = ends_;
+  ends.assign(n + 1, 0);
+  for (std::size_t j = 1; j <= n; ++j) ends[j] = offset[j] - static_cast<std::int64_t>(words[j - 1].space_width);
+  auto end_columns = [&](std::size_t j) { return ends[j]; };
   const auto target = static_cast<std::int64_t>(width);
   std::vector<std::int64_t>& cost = cost_;
   cost.assign(n + 1, std::numeric_limits<std::int64_t>::max());
   std::vector<std::size_t>& line_start = line_start_;
   line_start.assign(n + 1, 0);
   cost[0] = 0;
-  auto fits = [&](std::size_t i, std::size_t j) { return end_columns(j) - offset[i] <= target; };
   auto fitting_cost = [&](std::size_t i, std::size_t j) {
     const std::int64_t gap = target - end_columns(j) + offset[i];
     return cost[i] + gap * gap;
   };
-  // Whether start `later` beats start `earlier` for the line ending with word j - 1.
-  auto beats = [&](std::size_t later, std::size_t earlier, std::size_t j) {
-    return !fits(earlier, j) || fitting_cost(later, j) < fitting_cost(earlier, j);
+  // Start `later` beats start `earlier` for the line ending with word j - 1 once `earlier` does
+  // not fit, or once the later line's smaller square gap makes up for its dearer start:
+  // with d = offset[later] - offset[earlier], F = end_columns(j) - offset[earlier] and
+  // c = cost[earlier] - cost[later], that is d * (2 * (target - F) + d) < c, so
+  // F > (2 * d * target + d * d - c) / (2 * d). Gives the F that j must pass, j being past `later`.
+  auto beaten_past = [&](std::size_t later, std::size_t earlier) -> std::int64_t {
+    const std::int64_t d = offset[later] - offset[earlier];
+    if (d > target) return std::numeric_limits<std::int64_t>::min();  // `earlier` never fits
+    const std::int64_t cheaper_by = cost[earlier] - cost[later];
+    if (d == 0) return cheaper_by > 0 ? std::numeric_limits<std::int64_t>::min() : target;
+    const std::int64_t numerator = 2 * d * target + d * d - cheaper_by;
+    const std::int64_t quotient = numerator / (2 * d) - (numerator % (2 * d) < 0 ? 1 : 0);  // rounded down
+    return std::min(target, quotient);
   };
   // The candidates still in the running are candidates[front..].
   std::vector<Candidate>& candidates = candidates_;
@@ -138,11 +172,14 @@ void ParagraphBreaker::run(const std::vector<Word>& words, std::size_t width, st
     while (candidates.size() > front) {
       const Candidate back = candidates.back();
       const std::size_t lo = std::max(back.from, j);
-      if (lo < n && beats(added, back.start, lo)) {
+      const std::int64_t past = beaten_past(added, back.start);
+      const std::int64_t column = past == std::numeric_limits<std::int64_t>::min() ? past : offset[back.start] + past;
+      auto beats = [&](std::size_t e) { return end_columns(e) > column; };
+      if (lo < n && beats(lo)) {
         candidates.pop_back();
         continue;
       }
-      const std::size_t from = first_holding(lo, n, [&](std::size_t e) { return beats(added, back.start, e); });
+      const std::size_t from = first_holding(lo, n, beats);
       if (from < n) candidates.push_back({added, from});
       break;
     }

@@ -52,6 +52,7 @@ class ParagraphBreaker {
     std::size_t from;   // the first end it wins
   };
   std::vector<std::int64_t> offset_;
+  std::vector<std::int64_t> ends_;
   std::vector<std::int64_t> cost_;
   std::vector<std::size_t> line_start_;
   std::vector<Candidate> candidates_;
