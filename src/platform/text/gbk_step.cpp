@@ -124,16 +124,21 @@ std::size_t valid_gbk_prefix(const unsigned char* p, std::size_t n) {
       i += 8;
       continue;
     }
-    const unsigned char first = p[i];
-    if (first < 0x80) {
-      ++i;
-      continue;
+    // A block of both kinds of bytes is stepped through character by character before the
+    // blocks are tried again.
+    const std::size_t block_end = std::min(n, i + 16);
+    while (i < block_end) {
+      const unsigned char first = p[i];
+      if (first < 0x80) {
+        ++i;
+        continue;
+      }
+      if (!is_lead(first) || i + 1 >= n) return i;
+      const unsigned char second = p[i + 1];
+      const bool trail = (second >= 0x40 && second <= 0x7E) || (second >= 0x80 && second <= 0xFE);
+      if (!trail || (!all_mapped && two_byte_code_point(pointer_of(first, second)) == 0)) return i;
+      i += 2;
     }
-    if (!is_lead(first) || i + 1 >= n) return i;
-    const unsigned char second = p[i + 1];
-    const bool trail = (second >= 0x40 && second <= 0x7E) || (second >= 0x80 && second <= 0xFE);
-    if (!trail || two_byte_code_point(pointer_of(first, second)) == 0) return i;
-    i += 2;
   }
   return i;
 }

@@ -158,8 +158,13 @@ void ParagraphBreaker::run(const std::vector<Word>& words, std::size_t width, st
     const std::int64_t cheaper_by = cost[earlier] - cost[later];
     if (d == 0) return cheaper_by > 0 ? std::numeric_limits<std::int64_t>::min() : target;
     const std::int64_t numerator = 2 * d * target + d * d - cheaper_by;
-    const std::int64_t quotient = numerator / (2 * d) - (numerator % (2 * d) < 0 ? 1 : 0);  // rounded down
-    return std::min(target, quotient);
+    const std::int64_t divisor = 2 * d;
+    if (divisor * target <= numerator) return target;
+    // numerator / divisor rounded down: a floating-point guess made exact (cheaper than dividing).
+    auto quotient = static_cast<std::int64_t>(static_cast<double>(numerator) / static_cast<double>(divisor));
+    while (divisor * quotient > numerator) --quotient;
+    while (divisor * (quotient + 1) <= numerator) ++quotient;
+    return quotient;
   };
   // The candidates still in the running are candidates[front..].
   std::vector<Candidate>& candidates = candidates_;
