@@ -14,6 +14,7 @@
 #include <mutex>
 #include <string>
 
+#include "platform/text/width.h"
 #include "platform/text/wrap.h"
 
 namespace scrivly::text::detail {
@@ -211,6 +212,15 @@ std::vector<char> line_break_opportunities(std::string_view text) {
   if (is_anchor(prev.kind)) anchor = prev.start;
   if (prev.kind != Kind::kSpace) before_spaces = prev.kind;
   while (prev.end() < n) {
+    if (prev.kind == Kind::kIdeograph && !library.open()) {
+      // A run of ideographs, the commonest case: a break between every two.
+      while (prev.end() + 3 <= n && is_cjk_ideograph_at(text, prev.end())) {
+        breaks[prev.end() - 1] = LINEBREAK_ALLOWBREAK;
+        prev.start = prev.end();
+      }
+      anchor = prev.start;
+      if (prev.end() == n) break;
+    }
     const Char c = char_at(p, n, prev.end());
     if (c.size == 0) {
       library_line_breaks(text, breaks.data());
