@@ -134,8 +134,10 @@ class HeadingFinder {
       if (encoding_ == Encoding::Gbk) {
         // A GBK line that begins with the UTF-8 mark is decoded as UTF-8.
         if (region.starts_with("\xEF\xBB\xBF")) candidates_.push_back(0);
-        for (std::size_t at = find_bytes(region, "\n\xEF\xBB\xBF", 0); at != std::string_view::npos;
-             at = find_bytes(region, "\n\xEF\xBB\xBF", at + 1)) {
+        // Line feeds are rare in the text: the standard search's scan for the first byte is quick.
+        constexpr std::string_view kMarkedLine = "\n\xEF\xBB\xBF";
+        for (std::size_t at = region.find(kMarkedLine); at != std::string_view::npos;
+             at = region.find(kMarkedLine, at + 1)) {
           candidates_.push_back(at + 1);
         }
       }

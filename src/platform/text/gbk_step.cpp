@@ -90,20 +90,32 @@ Step gbk_step(const unsigned char* p, std::size_t n) {
 namespace {
 
 #if defined(__SSE2__)
-// Whether the sixteen bytes at p are all ASCII, or all in 0x81-0xFE (eight whole two-byte codes
-// when p starts a character and every two-byte code is mapped).
-bool sixteen_ascii_or_high_bytes(const unsigned char* p, bool& high) {
+// Bytes at p[0, 16) read as a block: one bit per byte that is ASCII, and per byte in 0x81-0xFE
+// (a lead byte, or a trail byte after one).
+struct BlockKinds {
+  unsigned ascii;
+  unsigned high;
+};
+
+BlockKinds block_kinds(const unsigned char* p) {
   const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  if (_mm_movemask_epi8(block) == 0) {
-    high = false;
-    return true;
-  }
+  const auto ascii = static_cast<unsigned>(_mm_movemask_epi8(block)) ^ 0xFFFFu;
   // 0x81-0xFE are the bytes whose value minus 0x81 (wrapping) stays below 0x7E as signed bytes.
   const __m128i shifted = _mm_sub_epi8(block, _mm_set1_epi8(static_cast<char>(0x81)));
   const __m128i in_range = _mm_cmplt_epi8(_mm_xor_si128(shifted, _mm_set1_epi8(static_cast<char>(0x80))),
                                           _mm_set1_epi8(static_cast<char>(0x80 + 0x7E)));
-  high = true;
-  return _mm_movemask_epi8(in_range) == 0xFFFF;
+  return {ascii, static_cast<unsigned>(_mm_movemask_epi8(in_range))};
+}
+
+// How far the valid prefix surely goes from p, a character start with 16 bytes readable, when
+// every two-byte code is mapped: the run of ASCII bytes there, or the whole two-byte codes of
+// the run of high bytes there; 0 when a single step must decide.
+std::size_t block_run(const unsigned char* p) {
+  const BlockKinds kinds = block_kinds(p);
+  if (kinds.ascii == 0xFFFF || kinds.high == 0xFFFF) return 16;
+  if (kinds.ascii & 1) return static_cast<std::size_t>(__builtin_ctz(~kinds.ascii));
+  if (kinds.high & 1) return static_cast<std::size_t>(__builtin_ctz(~kinds.high)) & ~std::size_t{1};
+  return 0;
 }
 #endif
 
@@ -114,10 +126,11 @@ std::size_t valid_gbk_prefix(const unsigned char* p, std::size_t n) {
   std::size_t i = 0;
   while (i < n) {
 #if defined(__SSE2__)
-    bool high = false;
-    if (i + 16 <= n && sixteen_ascii_or_high_bytes(p + i, high) && (!high || all_mapped)) {
-      i += 16;
-      continue;
+    if (all_mapped && i + 16 <= n) {
+      if (const std::size_t run = block_run(p + i); run > 0) {
+        i += run;
+        continue;
+      }
     }
 #endif
     if (eight_ascii_bytes_at(p, i, n)) {

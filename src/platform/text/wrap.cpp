@@ -5,12 +5,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
-#include <mutex>
+#include <optional>
 
 #include "platform/text/width.h"
 
 namespace scrivly::text {
 
+using detail::is_cjk_ideograph_at;
 using detail::Word;
 
 namespace {
@@ -21,64 +22,35 @@ constexpr std::int64_t kShortLastLinePenalty = 25;  // a last line shorter than 
 
 }  // namespace
 
-namespace detail {
 
 namespace {
 
-// The code point of the three-byte sequence at p (whose lead byte is E0-EF), or 0.
-char32_t three_byte_code_point(const unsigned char* p) {
-  if ((p[1] & 0xC0) != 0x80 || (p[2] & 0xC0) != 0x80) return 0;
-  return static_cast<char32_t>((p[0] & 0x0F) << 12 | (p[1] & 0x3F) << 6 | (p[2] & 0x3F));
-}
-
-// CJK ideographs: a line may break between any two of them, whatever stands around them.
-bool is_ideograph_at(const unsigned char* p, std::size_t n, std::size_t at) {
-  if (at + 3 > n || p[at] < 0xE3 || p[at] > 0xE9) return false;
-  const char32_t cp = three_byte_code_point(p + at);
-  return (cp >= 0x4E00 && cp <= 0x9FFF) || (cp >= 0x3400 && cp <= 0x4DBF);
-}
-
-void library_breaks(const unsigned char* p, std::size_t size, char* breaks) {
-  static std::once_flag initialised;
-  std::call_once(initialised, [] { init_linebreak(); });
-  set_linebreaks_utf8(p, size, "zh", breaks);
-}
-
-}  // namespace
-
-std::vector<char> line_break_opportunities(std::string_view text) {
-  // The text is cut between every two adjacent ideographs, where a break is always allowed and
-  // no rule looks back across; the library judges each piece between such cuts on its own.
-  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-  const std::size_t n = text.size();
-  std::vector<char> breaks(n, LINEBREAK_INSIDEACHAR);
-  std::size_t piece = 0;
-  std::size_t at = 0;
-  while (at < n) {
-    if (is_ideograph_at(p, n, at) && is_ideograph_at(p, n, at + 3)) {
-      // The piece takes the first ideograph of the pair, so the break before it is judged too.
-      if (piece < at) library_breaks(p + piece, at + 3 - piece, breaks.data() + piece);
-      breaks[at + 2] = LINEBREAK_ALLOWBREAK;
-      at += 3;
-      piece = at;
-      continue;
+// display_width of a word made only of printable ASCII and CJK ideographs (each a cluster of its
+// own, one and two columns), found without the cluster rules; nullopt for any other word.
+std::optional<std::size_t> plain_width(std::string_view word) {
+  std::size_t width = 0;
+  for (std::size_t i = 0; i < word.size();) {
+    const auto byte = static_cast<unsigned char>(word[i]);
+    if (byte >= 0x20 && byte < 0x7f) {
+      width += 1;
+      i += 1;
+    } else if (i + 2 < word.size() && is_cjk_ideograph_at(word, i)) {
+      width += 2;
+      i += 3;
+    } else {
+      return std::nullopt;
     }
-    ++at;
   }
-  if (piece < n) library_breaks(p + piece, n - piece, breaks.data() + piece);
-  return breaks;
+  return width;
 }
-
-}  // namespace detail
-
-namespace {
 
 // Appends the pieces of the word [start, end) followed by spaces up to space_end, each piece at
 // most `width` columns unless one cluster alone is wider.
 void add_word(std::string_view text, std::size_t start, std::size_t end, std::size_t space_end, std::size_t width,
               std::vector<Word>& words) {
   const std::string_view word = text.substr(start, end - start);
-  const std::size_t word_width = display_width(word);
+  const std::optional<std::size_t> plain = plain_width(word);
+  const std::size_t word_width = plain ? *plain : display_width(word);
   const std::size_t space_width = space_end - end;
   if (word_width <= width) {
     words.push_back({start, end, word_width, space_end, space_width});
@@ -160,22 +132,39 @@ void ParagraphBreaker::run(const std::vector<Word>& words, std::size_t width, st
   for (std::size_t k = 0; k < n; ++k) {
     offset[k + 1] = offset[k] + static_cast<std::int64_t>(words[k].width + words[k].space_width);
   }
-  // Columns of a line that ends with word j - 1, without its spaces.
-  auto end_columns = [&](std::size_t j) { return offset[j] - static_cast<std::int64_t>(words[j - 1].space_width); };
+  // Columns of a line that ends with word j - 1, without its spaces (from column 0).
+  std::vector<std::int64_t>& ends = ends_;
+  ends.assign(n + 1, 0);
+  for (std::size_t j = 1; j <= n; ++j) ends[j] = offset[j] - static_cast<std::int64_t>(words[j - 1].space_width);
+  auto end_columns = [&](std::size_t j) { return ends[j]; };
   const auto target = static_cast<std::int64_t>(width);
   std::vector<std::int64_t>& cost = cost_;
   cost.assign(n + 1, std::numeric_limits<std::int64_t>::max());
   std::vector<std::size_t>& line_start = line_start_;
   line_start.assign(n + 1, 0);
   cost[0] = 0;
-  auto fits = [&](std::size_t i, std::size_t j) { return end_columns(j) - offset[i] <= target; };
   auto fitting_cost = [&](std::size_t i, std::size_t j) {
     const std::int64_t gap = target - end_columns(j) + offset[i];
     return cost[i] + gap * gap;
   };
-  // Whether start `later` beats start `earlier` for the line ending with word j - 1.
-  auto beats = [&](std::size_t later, std::size_t earlier, std::size_t j) {
-    return !fits(earlier, j) || fitting_cost(later, j) < fitting_cost(earlier, j);
+  // Start `later` beats start `earlier` for the line ending with word j - 1 once `earlier` does
+  // not fit, or once the later line's smaller square gap makes up for its dearer start:
+  // with d = offset[later] - offset[earlier], F = end_columns(j) - offset[earlier] and
+  // c = cost[earlier] - cost[later], that is d * (2 * (target - F) + d) < c, so
+  // F > (2 * d * target + d * d - c) / (2 * d). Gives the F that j must pass, j being past `later`.
+  auto beaten_past = [&](std::size_t later, std::size_t earlier) -> std::int64_t {
+    const std::int64_t d = offset[later] - offset[earlier];
+    if (d > target) return std::numeric_limits<std::int64_t>::min();  // `earlier` never fits
+    const std::int64_t cheaper_by = cost[earlier] - cost[later];
+    if (d == 0) return cheaper_by > 0 ? std::numeric_limits<std::int64_t>::min() : target;
+    const std::int64_t numerator = 2 * d * target + d * d - cheaper_by;
+    const std::int64_t divisor = 2 * d;
+    if (divisor * target <= numerator) return target;
+    // numerator / divisor rounded down: a floating-point guess made exact (cheaper than dividing).
+    auto quotient = static_cast<std::int64_t>(static_cast<double>(numerator) / static_cast<double>(divisor));
+    while (divisor * quotient > numerator) --quotient;
+    while (divisor * (quotient + 1) <= numerator) ++quotient;
+    return quotient;
   };
   // The candidates still in the running are candidates[front..].
   std::vector<Candidate>& candidates = candidates_;
@@ -188,11 +177,14 @@ void ParagraphBreaker::run(const std::vector<Word>& words, std::size_t width, st
     while (candidates.size() > front) {
       const Candidate back = candidates.back();
       const std::size_t lo = std::max(back.from, j);
-      if (lo < n && beats(added, back.start, lo)) {
+      const std::int64_t past = beaten_past(added, back.start);
+      const std::int64_t column = past == std::numeric_limits<std::int64_t>::min() ? past : offset[back.start] + past;
+      auto beats = [&](std::size_t e) { return end_columns(e) > column; };
+      if (lo < n && beats(lo)) {
         candidates.pop_back();
         continue;
       }
-      const std::size_t from = first_holding(lo, n, [&](std::size_t e) { return beats(added, back.start, e); });
+      const std::size_t from = first_holding(lo, n, beats);
       if (from < n) candidates.push_back({added, from});
       break;
     }
@@ -234,10 +226,14 @@ void ParagraphBreaker::run(const std::vector<Word>& words, std::size_t width, st
 }  // namespace detail
 
 std::vector<LineRange> wrap_lines(std::string_view text, std::size_t width) {
+  return detail::wrap_lines_at(text, width, detail::line_break_opportunities(text).data());
+}
+
+namespace detail {
+
+std::vector<LineRange> wrap_lines_at(std::string_view text, std::size_t width, const char* breaks) {
   if (width == 0) width = 1;
   std::vector<LineRange> lines;
-  const std::vector<char> break_buffer = detail::line_break_opportunities(text);
-  const char* breaks = break_buffer.data();
   std::vector<Word> words;
   detail::ParagraphBreaker breaker;
   std::size_t start = 0;
@@ -255,6 +251,8 @@ std::vector<LineRange> wrap_lines(std::string_view text, std::size_t width) {
   }
   return lines;
 }
+
+}  // namespace detail
 
 std::string fill(std::string_view text, std::size_t width) {
   std::string out;

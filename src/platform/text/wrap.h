@@ -52,6 +52,7 @@ class ParagraphBreaker {
     std::size_t from;   // the first end it wins
   };
   std::vector<std::int64_t> offset_;
+  std::vector<std::int64_t> ends_;
   std::vector<std::int64_t> cost_;
   std::vector<std::size_t> line_start_;
   std::vector<Candidate> candidates_;
@@ -60,6 +61,12 @@ class ParagraphBreaker {
 // The line-break action after each byte of `text` (libunibreak's LINEBREAK_* values, as
 // set_linebreaks_utf8 gives them for the whole text).
 std::vector<char> line_break_opportunities(std::string_view text);
+
+// The library's actions for the whole of `text`, into `breaks` (text.size() bytes).
+void library_line_breaks(std::string_view text, char* breaks);
+
+// wrap_lines with the given break actions, one per byte of `text`.
+std::vector<LineRange> wrap_lines_at(std::string_view text, std::size_t width, const char* breaks);
 }  // namespace detail
 
 }  // namespace scrivly::text

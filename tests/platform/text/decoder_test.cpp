@@ -1,3 +1,4 @@
+#include <random>
 #include <string>
 #include <vector>
 
@@ -161,6 +162,36 @@ TEST(Utf8Prefix, EverySequenceAtEveryOffsetOfLongText) {
     }
   }
   expect_valid_prefix_of(valid + valid + valid);
+}
+
+// The two-byte prefix a step-by-step decoder accepts: one- and two-byte characters other than 0x80.
+std::size_t stepped_gbk_prefix(const unsigned char* p, std::size_t n) {
+  std::size_t i = 0;
+  while (i < n && p[i] != 0x80) {
+    const detail::Step step = detail::gbk_step(p + i, n - i);
+    if (step.kind != detail::Step::Char || step.consumed > 2) break;
+    i += step.consumed;
+  }
+  return i;
+}
+
+// Random mixes of ASCII, lead and trail bytes and the bytes that end the prefix, at every
+// alignment of the blocks.
+TEST(GbkPrefix, MatchesTheStepByStepDecoder) {
+  const std::vector<std::string> pieces = {"a", "\n", "\xB5\xDA", "\xA3\xAC", "\x81\x40", "\xFE\x7E",
+                                           "\x81\x30\x81\x30", "\x80", "\xFF", "\xB5", "\x7F", "abcdefgh"};
+  std::mt19937 random(7);
+  for (int round = 0; round < 2000; ++round) {
+    std::string bytes;
+    const std::size_t count = 1 + random() % 40;
+    for (std::size_t k = 0; k < count; ++k) {
+      // Long runs of one kind reach the block checks.
+      const std::string& piece = pieces[random() % (k + 1 < count ? 8 : pieces.size())];
+      for (std::size_t r = random() % 9; r-- > 0;) bytes += piece;
+    }
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    ASSERT_EQ(detail::valid_gbk_prefix(p, bytes.size()), stepped_gbk_prefix(p, bytes.size())) << round;
+  }
 }
 
 }  // namespace

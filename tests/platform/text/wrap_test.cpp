@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <linebreak.h>
 
 #include "platform/text/width.h"
 #include "platform/text/wrap.h"
@@ -129,17 +130,29 @@ TEST(Wrap, OptimalFitMatchesAPlainSearch) {
   }
 }
 
-}  // namespace
-}  // namespace scrivly::text
+std::vector<char> library_breaks(std::string_view text) {
+  std::vector<char> whole(text.size());
+  detail::library_line_breaks(text, whole.data());
+  return whole;
+}
 
-#include <linebreak.h>
+// A long text pieced together at random from fragments that meet each other in every order.
+std::string mixed_text(std::uint32_t seed, std::size_t fragments) {
+  static const std::vector<std::string> pool = {
+      "他", "抬头", "，", "。", "、", "！", "？", "“", "”", "‘", "’", "（", "）", "【", "】", "《", "》", "：",
+      "；", "……", "——", " ", "  ", "\n", "\r\n", "\t", "　", "the", "old", "words", "A", "z", "9", "100",
+      "3.14", "$", "%", "-", "/", "'", "\"", "(", ")", "[", ".", ",", "!", "?", "\u0301", "\u200d", "\u00a0",
+      "\u200b", "😀", "👍🏽", "🇨🇳", "ｶﾀｶﾅ", "かな", "ー", "한국어", "１２３", "ａｂ", "ㄅ", "〇", "々", "㐀",
+      "\u3000", "é", "ß", "א", "ก", "\u2060", "\u00ad", "\u2014", "\u2026"};
+  std::mt19937 random(seed);
+  std::string text;
+  for (std::size_t i = 0; i < fragments; ++i) text += pool[random() % pool.size()];
+  return text;
+}
 
-namespace scrivly::text {
-namespace {
-
-// Breaks found piece by piece between adjacent ideographs are the library's for the whole text.
+// The fast path's breaks, and the wrap built on them, are the library's for the whole text.
 TEST(Wrap, BreakOpportunitiesMatchTheLibraryOnTheWholeText) {
-  const std::vector<std::string> texts = {
+  std::vector<std::string> texts = {
       "第一章出发了",
       "他说：“我们走吧。”然后他们就出发了，一路向北（北方）走去……",
       "中文English混合123个数字，3.14与１２３，还有😀表情和ｶﾀｶﾅ、かな、한국어。",
@@ -147,14 +160,42 @@ TEST(Wrap, BreakOpportunitiesMatchTheLibraryOnTheWholeText) {
       "字\u0301组合 字\u200d字 字\u00a0字 word-word 字-字 $100元 100%的 #标签",
       "　　首行缩进的段落。\n第二行\r\n第三行\t制表",
       "一二三四五六七八九十",
+      "the old words 一遍又一遍，心中 默念！再说？ 好。",
+      "( abc“ 字” 好，  ；字 ！ 1，%  1。$ 2 . 5 a  -b 字 \u0301x",
+      "  leading spaces 字",
+      "12，%字a1字1a ab, cd. 字。“字”",
       "a",
+      " ",
       "",
   };
-  init_linebreak();
+  for (std::uint32_t seed = 1; seed <= 40; ++seed) texts.push_back(mixed_text(seed, 200));
+  texts.push_back(mixed_text(99, 100000));
   for (const std::string& text : texts) {
-    std::vector<char> whole(text.size());
-    set_linebreaks_utf8(reinterpret_cast<const utf8_t*>(text.data()), text.size(), "zh", whole.data());
-    EXPECT_EQ(detail::line_break_opportunities(text), whole) << text;
+    const std::vector<char> whole = library_breaks(text);
+    ASSERT_EQ(detail::line_break_opportunities(text), whole) << text.substr(0, 400);
+    for (const std::size_t width : {1u, 7u, 80u}) {
+      ASSERT_EQ(wrap_lines(text, width), detail::wrap_lines_at(text, width, whole.data())) << text.substr(0, 400);
+    }
+  }
+}
+
+// Bytes that are not valid UTF-8 are left to the library as a whole.
+TEST(Wrap, BreakOpportunitiesOfInvalidBytesAreTheLibrarys) {
+  const std::vector<std::string> texts = {"字\xE4" "a字", "ab\xFF" "cd", "字\xE4\xB8", "\xC0\x80字字", "字\xED\xA0\x80字",
+                                          "a\xF0\x9F\x98"};
+  for (const std::string& text : texts) EXPECT_EQ(detail::line_break_opportunities(text), library_breaks(text)) << text;
+}
+
+// Flags (pairs of regional indicators) are not broken inside, and may be broken between.
+TEST(Wrap, FlagsStayWhole) {
+  const std::string flags = "\U0001F1E8\U0001F1F3\U0001F1EF\U0001F1F5\U0001F1E8";
+  for (const std::string& text : {flags, "字" + flags + "字"}) {
+    const std::size_t first = text.find('\xF0');
+    const std::vector<char> breaks = detail::line_break_opportunities(text);
+    EXPECT_EQ(breaks[first + 3], LINEBREAK_NOBREAK) << text;
+    EXPECT_EQ(breaks[first + 7], LINEBREAK_ALLOWBREAK) << text;
+    EXPECT_EQ(breaks[first + 11], LINEBREAK_NOBREAK) << text;
+    EXPECT_EQ(breaks[first + 15], LINEBREAK_ALLOWBREAK) << text;
   }
 }
 
