@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <type_traits>
 
 #include "platform/segmenter/han.h"
 
@@ -117,7 +118,10 @@ void cut_block(const WordDictionary& dict, const HmmModel* model, std::string_vi
       if (dict.lookup(run)) {
         for (std::size_t i = run_begin; i < run_end; ++i) out.push_back(piece(i, i + 1));
       } else {
-        for (std::string_view word : model->cut(run)) out.push_back(word);
+        if constexpr (std::is_same_v<Out, std::vector<std::string_view>>)
+          model->cut_into(run, out);
+        else
+          for (std::string_view word : model->cut(run)) out.push_back(word);
       }
     }
     run_begin = run_end;
