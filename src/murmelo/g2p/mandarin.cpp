@@ -57,8 +57,8 @@ class TokenWriter {
 segmenter::WordTable built_in_table() { return segmenter::WordTable(segmenter::embedded_word_table()); }
 
 // The dictionary's tag (`slot`: the word's in the built-in table), else "x" (no ASCII letter or digit), "m" (digits only) or "eng".
-std::string tag_of(const segmenter::Segmenter& seg, std::string_view word, std::uint32_t slot) {
-  if (const auto entry = seg.dictionary().lookup_found(word, built_in_table(), slot)) return std::string(entry->tag);
+std::string_view tag_of(const segmenter::Segmenter& seg, std::string_view word, std::uint32_t slot) {
+  if (const auto entry = seg.dictionary().lookup_found(word, built_in_table(), slot)) return entry->tag;
   std::size_t alnum = 0;
   std::size_t digits = 0;
   for (char c : word) {

@@ -90,9 +90,10 @@ ThirdTones third_tones(const TaggedWord& w) {
 
 // Passes 5 and 6: `tones_join` decides on the two words' third tones, `tones` (one per word)
 // are kept in step with the list; a word extended here gets its tones afresh at the end.
+// `extended` is working room, reused by both passes.
 template <class ToneTest>
-void join_third_tones(Words& w, std::vector<ThirdTones>& tones, ToneTest tones_join) {
-  std::vector<bool> extended(w.size(), false);
+void join_third_tones(Words& w, std::vector<ThirdTones>& tones, std::vector<bool>& extended, ToneTest tones_join) {
+  extended.assign(w.size(), false);
   for (std::size_t i = 1; i < w.size();) {
     if (ordinary(w[i].tag) && tones_join(tones[i - 1], tones[i]) && !extended[i - 1] &&
         !two_equal_characters(w[i - 1].word) &&
@@ -123,8 +124,9 @@ void merge_words(Words& w) {
   std::vector<ThirdTones> tones;
   tones.reserve(w.size());
   for (const TaggedWord& t : w) tones.push_back(third_tones(t));
-  join_third_tones(w, tones, [](const ThirdTones& prev, const ThirdTones& cur) { return prev.all && cur.all; });
-  join_third_tones(w, tones, [](const ThirdTones& prev, const ThirdTones& cur) { return prev.last && cur.first; });
+  std::vector<bool> extended;
+  join_third_tones(w, tones, extended, [](const ThirdTones& prev, const ThirdTones& cur) { return prev.all && cur.all; });
+  join_third_tones(w, tones, extended, [](const ThirdTones& prev, const ThirdTones& cur) { return prev.last && cur.first; });
   join_into_previous(w, [](const TaggedWord& prev, const TaggedWord& cur) { return is(cur.word, "儿") && ordinary(prev.tag); });
 }
 

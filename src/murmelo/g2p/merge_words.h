@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace scrivly::murmelo {
@@ -13,7 +14,8 @@ inline constexpr std::uint32_t kSlotUnknown = 0xFFFFFFFE;
 
 struct TaggedWord {
   std::string word;
-  std::string tag;
+  // A view of text that outlives the list: a tag of the built-in dictionary or a literal.
+  std::string_view tag;
   // Where the cut found the word in the built-in word table (segmenter::kNoSlot: not there), so
   // its readings need no second search; kSlotUnknown once a pass has joined it with another.
   std::uint32_t slot = kSlotUnknown;

@@ -20,16 +20,8 @@ using Chars = segmenter::CharacterViews;
 
 // split_word as views into `word`, whose characters are `chars`.
 std::pair<std::string_view, std::string_view> split_into_views(std::string_view word, const Chars& chars) {
-  const std::vector<std::string_view> subs = phrase_segmenter().cut_for_search(word, true);
-  std::string_view shortest = word;
-  std::size_t fewest = static_cast<std::size_t>(-1);
-  for (std::string_view sub : subs) {
-    const std::size_t count = segmenter::character_count(sub);
-    if (count < fewest) {
-      fewest = count;
-      shortest = sub;
-    }
-  }
+  const std::string_view shortest = phrase_segmenter().shortest_search_piece(word, true);
+  const std::size_t fewest = segmenter::character_count(shortest);
   if (word.starts_with(shortest)) return {shortest, word.substr(shortest.size())};
   // The first part is the word without as many characters at its end as the sub-word has.
   const std::size_t keep = chars.size() > fewest ? chars.size() - fewest : 0;
@@ -226,10 +218,17 @@ void neutral_tone_rules(std::string_view word, std::string_view tag, const Chars
   if (readings.size() > k && ends_in_neutral_tone_word(second)) set_last_tone(readings, '5');
 }
 
-std::vector<std::string_view> slice(const std::vector<std::string>& readings, std::size_t from, std::size_t to) {
-  std::vector<std::string_view> out;
-  for (std::size_t i = from; i < to && i < readings.size(); ++i) out.push_back(readings[i]);
-  return out;
+// How many readings lie in [from, to), the range clipped to the list.
+std::size_t count_in(const std::vector<std::string>& readings, std::size_t from, std::size_t to) {
+  const std::size_t end = std::min(to, readings.size());
+  return end > from ? end - from : 0;
+}
+
+// Every reading in [from, to), the range clipped to the list, ends in "3" (true for none).
+bool all_third_tone_in(const std::vector<std::string>& readings, std::size_t from, std::size_t to) {
+  for (std::size_t i = from; i < to && i < readings.size(); ++i)
+    if (!ends_with(readings[i], '3')) return false;
+  return true;
 }
 
 void third_tone_rule(const Chars& chars, LazySplit& split, std::vector<std::string>& readings) {
@@ -252,20 +251,19 @@ void third_tone_rule(const Chars& chars, LazySplit& split, std::vector<std::stri
         }
         return;
       }
-      const auto a = slice(readings, 0, k);
-      if (a.size() == 2 && all_third_tone(a)) set_tone_at(readings, 0, '2');
-      const auto b = slice(readings, k, readings.size());
-      if (b.size() == 2 && all_third_tone(b)) {
+      if (count_in(readings, 0, k) == 2 && all_third_tone_in(readings, 0, k)) set_tone_at(readings, 0, '2');
+      const std::size_t end = readings.size();
+      if (count_in(readings, k, end) == 2 && all_third_tone_in(readings, k, end)) {
         set_tone_at(readings, k, '2');
-      } else if (!all_third_tone(b) && !b.empty() && ends_with(b[0], '3') && k >= 1 &&
-                 reading_ends_with(readings, k - 1, '3')) {
+      } else if (!all_third_tone_in(readings, k, end) && count_in(readings, k, end) > 0 &&
+                 reading_ends_with(readings, k, '3') && k >= 1 && reading_ends_with(readings, k - 1, '3')) {
         set_tone_at(readings, k - 1, '2');
       }
       return;
     }
     case 4:
       if (reading_ends_with(readings, 0, '3') && reading_ends_with(readings, 1, '3')) set_tone_at(readings, 0, '2');
-      if (readings.size() > 2 && all_third_tone(slice(readings, 2, readings.size()))) set_tone_at(readings, 2, '2');
+      if (readings.size() > 2 && all_third_tone_in(readings, 2, readings.size())) set_tone_at(readings, 2, '2');
       return;
     default: return;
   }

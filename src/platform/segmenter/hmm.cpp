@@ -99,6 +99,11 @@ bool HmmModel::emission(char32_t c, Row& row) const {
 
 std::vector<std::string_view> HmmModel::cut(std::string_view text) const {
   std::vector<std::string_view> out;
+  cut_into(text, out);
+  return out;
+}
+
+void HmmModel::cut_into(std::string_view text, std::vector<std::string_view>& out) const {
   std::size_t pos = 0;
   while (pos < text.size()) {
     std::size_t length = 0;
@@ -131,7 +136,6 @@ std::vector<std::string_view> HmmModel::cut(std::string_view text) const {
     }
     pos = end;
   }
-  return out;
 }
 
 void HmmModel::viterbi(std::string_view run, std::vector<std::string_view>& out) const {

@@ -37,6 +37,8 @@ class HmmModel {
   // The words of `text`: runs of Chinese characters by the model, runs of ASCII letters and
   // digits (with one decimal part and a percent sign) whole, runs of other characters whole.
   std::vector<std::string_view> cut(std::string_view text) const;
+  // The same words, appended to `out`.
+  void cut_into(std::string_view text, std::vector<std::string_view>& out) const;
 
   const Tables& tables() const { return tables_; }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <type_traits>
 
 #include "platform/segmenter/han.h"
 
@@ -86,9 +87,9 @@ void compute_route(const WordDictionary& dict, std::string_view block, Route& ro
   }
 }
 
-// Cuts one block of joinable characters along its route.
-void cut_block(const WordDictionary& dict, const HmmModel* model, std::string_view block, Route& route,
-               std::vector<std::string_view>& out) {
+// Cuts one block of joinable characters along its route, giving each word to `out.push_back`.
+template <class Out>
+void cut_block(const WordDictionary& dict, const HmmModel* model, std::string_view block, Route& route, Out& out) {
   compute_route(dict, block, route);
   const std::size_t n = route.offsets.size() - 1;
   auto piece = [&](std::size_t from, std::size_t to) {
@@ -117,7 +118,10 @@ void cut_block(const WordDictionary& dict, const HmmModel* model, std::string_vi
       if (dict.lookup(run)) {
         for (std::size_t i = run_begin; i < run_end; ++i) out.push_back(piece(i, i + 1));
       } else {
-        for (std::string_view word : model->cut(run)) out.push_back(word);
+        if constexpr (std::is_same_v<Out, std::vector<std::string_view>>)
+          model->cut_into(run, out);
+        else
+          for (std::string_view word : model->cut(run)) out.push_back(word);
       }
     }
     run_begin = run_end;
@@ -138,8 +142,8 @@ void cut_block(const WordDictionary& dict, const HmmModel* model, std::string_vi
   flush();
 }
 
-void cut_text(const WordDictionary& dict, const HmmModel* model, std::string_view text,
-              std::vector<std::string_view>& out) {
+template <class Out>
+void cut_text(const WordDictionary& dict, const HmmModel* model, std::string_view text, Out& out) {
   Route route;
   std::size_t pos = 0;
   while (pos < text.size()) {
@@ -164,7 +168,50 @@ void cut_text(const WordDictionary& dict, const HmmModel* model, std::string_vie
   }
 }
 
+// Keeps the first search-mode piece with the fewest characters while the words of a cut come in:
+// a word's two-character windows that the dictionary holds, then its three-character ones, then
+// the word. A window only counts while it has fewer characters than the piece kept so far.
+class ShortestSearchPiece {
+ public:
+  ShortestSearchPiece(const WordDictionary& dict, std::string_view text) : dict_(dict), shortest_(text) {}
+
+  void push_back(std::string_view word) {
+    if (fewest_ <= 1) return;
+    const std::size_t n = character_count(word);
+    for (std::size_t width : {std::size_t{2}, std::size_t{3}}) {
+      if (n <= width || fewest_ <= width) continue;
+      character_offsets(word, offsets_);
+      for (std::size_t i = 0; i + width <= n; ++i) {
+        const std::string_view window = word.substr(offsets_[i], offsets_[i + width] - offsets_[i]);
+        if (dict_.lookup(window)) {
+          keep(window, width);
+          break;
+        }
+      }
+    }
+    if (n < fewest_) keep(word, n);
+  }
+  std::string_view shortest() const { return shortest_; }
+
+ private:
+  void keep(std::string_view piece, std::size_t count) {
+    shortest_ = piece;
+    fewest_ = count;
+  }
+
+  const WordDictionary& dict_;
+  std::string_view shortest_;
+  std::size_t fewest_ = static_cast<std::size_t>(-1);
+  std::vector<std::uint32_t> offsets_;
+};
+
 }  // namespace
+
+std::string_view Segmenter::shortest_search_piece(std::string_view text, bool hmm) const {
+  ShortestSearchPiece pieces(dictionary_, text);
+  cut_text(dictionary_, hmm ? &model_ : nullptr, text, pieces);
+  return pieces.shortest();
+}
 
 std::vector<std::string_view> Segmenter::cut(std::string_view text, bool hmm) const {
   std::vector<std::string_view> out;

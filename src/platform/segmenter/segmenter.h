@@ -29,6 +29,10 @@ class Segmenter {
   // the word itself.
   std::vector<std::string_view> cut_for_search(std::string_view text, bool hmm) const;
 
+  // The first piece of cut_for_search(text, hmm) with the fewest characters (`text` when it has
+  // none), found without building the list.
+  std::string_view shortest_search_piece(std::string_view text, bool hmm) const;
+
   // The dictionary entry of exactly `word`.
   std::optional<WordEntry> lookup(std::string_view word) const { return dictionary_.lookup(word); }
 

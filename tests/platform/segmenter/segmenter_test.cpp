@@ -7,6 +7,7 @@
 
 #include "platform/segmenter/default/default_segmenter.h"
 #include "platform/segmenter/default/embedded.h"
+#include "platform/segmenter/han.h"
 
 namespace scrivly::segmenter {
 namespace {
@@ -66,6 +67,38 @@ TEST(SegmenterCut, SearchModeListsKnownWindowsBeforeTheWord) {
       {"清华大学", true, "清华/华大/大学/清华大学/"},
   };
   for (const CutCase& c : cases) EXPECT_EQ(joined(shared_default().cut_for_search(c.text, c.hmm)), c.words) << c.text;
+}
+
+TEST(SegmenterCut, ShortestSearchPieceIsTheFirstWithTheFewestCharacters) {
+  struct Case {
+    const char* text;
+    const char* shortest;
+  };
+  const Case cases[] = {
+      {"清华大学", "清华"},        // the first known window, not a later one of the same width
+      {"清华大学我", "我"},        // a later word of one character beats an earlier window
+      {"大学", "大学"},            // no windows in a word of two characters
+      {"小明硕士毕业于中国科学院计算所", "于"},
+      {"iPhone12", "iPhone12"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    const std::string_view text = c.text;
+    const std::string_view got = shared_default().shortest_search_piece(text, true);
+    EXPECT_EQ(got, c.shortest) << c.text;
+    // The same piece of the text as the first with the fewest characters in the full list.
+    std::string_view expected = text;
+    std::size_t fewest = static_cast<std::size_t>(-1);
+    for (std::string_view piece : shared_default().cut_for_search(text, true)) {
+      const std::size_t count = character_count(piece);
+      if (count < fewest) {
+        fewest = count;
+        expected = piece;
+      }
+    }
+    EXPECT_EQ(got.data(), expected.data()) << c.text;
+    EXPECT_EQ(got.size(), expected.size()) << c.text;
+  }
 }
 
 TEST(SegmenterLookup, ExactWordsOnly) {
