@@ -34,16 +34,29 @@ function binaryDir() {
 
 class Session {
   // command: argv array; width, height: pane size; env: extra variables; home: a HOME to use
-  // (a fresh temporary folder otherwise, removed by close()).
-  static async start({ command, width = 80, height = 24, env = {}, home } = {}) {
+  // (a fresh temporary folder otherwise, removed by close()); recordOutput: keep every byte the
+  // program writes, from its first, for output() and waitForOutput().
+  static async start({ command, width = 80, height = 24, env = {}, home, recordOutput = false } = {}) {
     const session = new Session(width, height, home);
-    session.#launch(command, env);
+    if (!recordOutput) {
+      session.#launch(command, env);
+      return session;
+    }
+    // The program waits on a FIFO until the pane's output is piped into the log.
+    const gate = path.join(session.home, `.e2e-gate-${counter}`);
+    session.#outputFile = path.join(session.home, `.e2e-output-${counter}`);
+    execFileSync('mkfifo', [gate]);
+    session.#launch(command, env, `read gate < ${shellQuote(gate)};`);
+    session.tmux('pipe-pane', '-O', '-t', '0', `cat >> ${shellQuote(session.#outputFile)}`);
+    fs.writeFileSync(gate, 'go\n');
+    fs.rmSync(gate);
     return session;
   }
 
   #socket;
   #ownsHome;
   #exitFile;
+  #outputFile = null;
 
   constructor(width, height, home) {
     counter += 1;
@@ -55,12 +68,12 @@ class Session {
     this.#exitFile = path.join(this.home, `.e2e-exit-${counter}`);
   }
 
-  #launch(command, env) {
+  #launch(command, env, prelude = '') {
     const variables = { HOME: this.home, TERM: 'xterm-256color', LANG: utf8Locale, LC_ALL: utf8Locale, ...env };
     const assignments = Object.entries(variables).map(([k, v]) => `${k}=${shellQuote(v)}`).join(' ');
     // The pane's shell stays after the program ends (as a prompt would), so its last screen, the
     // terminal's state and the exit status can be read.
-    const script = `env ${assignments} ${command.map(shellQuote).join(' ')}; echo $? > ${shellQuote(this.#exitFile)}; exec sleep 86400`;
+    const script = `${prelude}env ${assignments} ${command.map(shellQuote).join(' ')}; echo $? > ${shellQuote(this.#exitFile)}; exec sleep 86400`;
     this.tmux('-f', '/dev/null', 'new-session', '-d', '-x', String(this.width), '-y', String(this.height), 'sh', '-c', script);
   }
 
@@ -127,6 +140,27 @@ class Session {
 
   waitForText(text, options = {}) {
     return this.waitFor((screen) => screen.includes(text), { what: JSON.stringify(text), ...options });
+  }
+
+  // Everything the program has written so far (a session started with recordOutput).
+  output() {
+    if (!this.#outputFile) throw new Error('the session was not started with recordOutput');
+    try {
+      return fs.readFileSync(this.#outputFile, 'utf8');
+    } catch {
+      return '';
+    }
+  }
+
+  // Waits until the program has written `text` at some moment, even if it is gone from the
+  // screen since.
+  async waitForOutput(text, { timeoutMs = 5000 } = {}) {
+    const deadline = Date.now() + timeoutMs;
+    for (;;) {
+      if (this.output().includes(text)) return;
+      if (Date.now() > deadline) throw new Error(`the program never wrote ${JSON.stringify(text)}; the pane shows:\n${this.capture()}`);
+      await sleep(5);
+    }
   }
 
   // The exit status once the program has ended, or null while it runs.

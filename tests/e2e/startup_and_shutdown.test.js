@@ -27,9 +27,9 @@ function makeHome() {
 }
 
 // The reader with its standard error kept in `stderrFile`.
-function startReader(home, stderrFile) {
+function startReader(home, stderrFile, { recordOutput = false } = {}) {
   const command = ['sh', '-c', 'exec "$0" "$@" 2>"$SCRIVLY_E2E_STDERR"', process.execPath, launcher];
-  return Session.start({ command, home, env: { SCRIVLY_ADDON: addon, SCRIVLY_E2E_STDERR: stderrFile } });
+  return Session.start({ command, home, recordOutput, env: { SCRIVLY_ADDON: addon, SCRIVLY_E2E_STDERR: stderrFile } });
 }
 
 // The reader's process: the pane shell's one child.
@@ -77,9 +77,10 @@ function writeLargeHistory(home) {
 test('a slow start-up load shows the loading screen, then the home page', { skip }, async () => {
   const home = makeHome();
   writeLargeHistory(home);
-  const session = await startReader(home, path.join(home, 'stderr.txt'));
+  const session = await startReader(home, path.join(home, 'stderr.txt'), { recordOutput: true });
   try {
-    await session.waitForText(LOADING, { intervalMs: 10 });
+    // The loading screen may be gone before any capture could see it: its output is what counts.
+    await session.waitForOutput(LOADING);
     await session.waitForText(TITLE, { timeoutMs: 30000 });
     session.sendKeys('q');
     assert.strictEqual(await session.waitForExit({ timeoutMs: 30000 }), 0);
@@ -93,9 +94,9 @@ test('Ctrl+C during the start-up load ends the reader cleanly and leaves the fil
   const home = makeHome();
   const file = writeLargeHistory(home);
   const before = fs.readFileSync(file);
-  const session = await startReader(home, path.join(home, 'stderr.txt'));
+  const session = await startReader(home, path.join(home, 'stderr.txt'), { recordOutput: true });
   try {
-    await session.waitForText(LOADING, { intervalMs: 10 });
+    await session.waitForOutput(LOADING);
     session.sendKeys('C-c');
     assert.strictEqual(await session.waitForExit({ timeoutMs: 3000 }), 0);
     const state = await session.settledState((s) => !s.alternateScreen && s.cursorVisible);
