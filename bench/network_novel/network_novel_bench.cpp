@@ -155,12 +155,7 @@ struct PageProps {
 
 // The reading page of `novel` with the application's states around it.
 ui::Element ReadingPage(ui::Hooks& hooks, PageProps props) {
-  AppStates states{hooks.use_state_with([] { return default_theme(); }),
-                   hooks.use_state(std::optional<History>{}),
-                   hooks.use_state(std::optional<BookSourceCache>{}),
-                   hooks.use_state(TTSConfig{}),
-                   hooks.use_state(TtsEngineSlot{}),
-                   hooks.use_state(false)};
+  const AppStates states = use_app_states(hooks);
   ui::Route root{"/", [] { return ui::outlet(); },
                  ui::routes(ui::Route{"/network-novel", [] { return ui::component<ReadNetworkNovel>(); }})};
   return provide_app_states(states, ui::router({.routes = std::move(root),

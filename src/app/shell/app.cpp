@@ -48,19 +48,13 @@ rt::Awaitable<void> init_app_state(StartupStates states) {
 
 ui::Element App(ui::Hooks& hooks, AppProps props) {
   ui::State<bool> is_loading = hooks.use_state(true);
-  ThemeState theme = hooks.use_state_with([] { return default_theme(); });
-  HistoryState history = hooks.use_state(std::optional<History>{});
-  BookSourceCacheState book_sources = hooks.use_state(std::optional<BookSourceCache>{});
-  TtsEngineState tts_engine = hooks.use_state(TtsEngineSlot{});
-  ui::State<bool> is_editing = hooks.use_state(false);
-  TtsConfigState tts_config = hooks.use_state(TTSConfig{});
+  const AppStates states = use_app_states(hooks);
   ui::State<std::optional<std::string>> startup_error = hooks.use_state(std::optional<std::string>{});
-  ui::use_future(hooks, [states = StartupStates{is_loading, history, book_sources, tts_config, theme, startup_error}] {
-    return init_app_state(states);
-  });
+  ui::use_future(hooks, [startup = StartupStates{is_loading, states.history, states.book_sources, states.tts_config,
+                                                  states.theme, startup_error}] { return init_app_state(startup); });
   // App goes last, when the run has given the terminal back: the pages have saved by then.
-  hooks.use_on_unmount([history, book_sources, tts_config] {
-    save_app_states_at_exit(history, book_sources, tts_config, std::cerr);
+  hooks.use_on_unmount([states] {
+    save_app_states_at_exit(states.history, states.book_sources, states.tts_config, std::cerr);
   });
 
   if (std::optional<std::string> error = startup_error.get())
@@ -70,13 +64,7 @@ ui::Element App(ui::Hooks& hooks, AppProps props) {
   ui::Element pages = ui::router({.routes = app_routes(),
                                   .initial_path = paths::kHome,
                                   .initial_state = ui::RouteState::make(std::move(props.command))});
-  return provide_app_states({.theme = theme,
-                             .history = history,
-                             .book_sources = book_sources,
-                             .tts_config = tts_config,
-                             .tts_engine = tts_engine,
-                             .is_editing = is_editing},
-                            std::move(pages));
+  return provide_app_states(states, std::move(pages));
 }
 
 }  // namespace scrivly

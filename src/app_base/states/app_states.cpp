@@ -35,6 +35,15 @@ class AppStatesProvider final : public ui::StructComponent<AppStatesProps> {
 
 }  // namespace
 
+AppStates use_app_states(ui::Hooks& hooks) {
+  return {.theme = hooks.use_state_with([] { return default_theme(); }),
+          .history = hooks.use_state(std::optional<History>{}),
+          .book_sources = hooks.use_state(std::optional<BookSourceCache>{}),
+          .tts_config = hooks.use_state(TTSConfig{}),
+          .tts_engine = hooks.use_state(TtsEngineSlot{}),
+          .is_editing = hooks.use_state(false)};
+}
+
 ui::Element provide_app_states(const AppStates& states, ui::Element child) {
   return ui::element<AppStatesProvider>(AppStatesProps{states, std::move(child)});
 }

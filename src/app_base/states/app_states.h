@@ -32,6 +32,10 @@ struct AppStates {
   ui::State<bool> is_editing;  // provided as IsEditing
 };
 
+// The application-wide states as they are before anything is loaded: the default theme, no
+// history, no book sources, the default read-aloud settings, no engine, nobody typing.
+AppStates use_app_states(ui::Hooks& hooks);
+
 // `child` with every state of `states` visible to use_context by its type.
 ui::Element provide_app_states(const AppStates& states, ui::Element child);
 

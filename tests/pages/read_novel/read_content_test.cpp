@@ -10,9 +10,6 @@
 #include <string>
 
 #include "app_base/states/app_states.h"
-#include "cache/book_source_cache.h"
-#include "cache/history.h"
-#include "cache/tts_config.h"
 #include "platform/runtime/runtime.h"
 #include "platform/ui/headless.h"
 
@@ -71,12 +68,7 @@ struct PaneShellProps {
 
 // The text pane alone, active, with the application's states around it.
 ui::Element PaneShell(ui::Hooks& hooks, PaneShellProps props) {
-  AppStates states{.theme = hooks.use_state_with([] { return default_theme(); }),
-                   .history = hooks.use_state(std::optional<History>{}),
-                   .book_sources = hooks.use_state(std::optional<BookSourceCache>{}),
-                   .tts_config = hooks.use_state(TTSConfig{}),
-                   .tts_engine = hooks.use_state(TtsEngineSlot{}),
-                   .is_editing = hooks.use_state(false)};
+  const AppStates states = use_app_states(hooks);
   return provide_app_states(states, ui::component<ReadContent>({.content = props.text,
                                                                 .content_key = {.chapter = 0, .version = 1},
                                                                 .chapter_name = "大",
