@@ -5,7 +5,6 @@
 // chapter at 80 columns.
 //   bench_local_novel [megabytes]
 
-#include <iconv.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -20,6 +19,7 @@
 #include "novel/local_novel.h"
 #include "novel/reading/content_lines.h"
 #include "support/child_process.h"
+#include "support/novel_text.h"
 
 namespace {
 
@@ -33,16 +33,6 @@ double ms_since(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// A paragraph of common Chinese characters with some ASCII, all of them in GBK.
-std::string paragraph(std::size_t seed) {
-  static const std::vector<std::string> words = {"他", "抬头", "望向", "远方", "的", "群山", "，", "心中", "默念",
-                                                 "the old words", "一遍又一遍", "。", "风从", "山谷", "里吹来",
-                                                 "带着", "雨后", "泥土", "气息", "与", "松针", "清香", "！"};
-  std::string text = "　　";
-  for (std::size_t i = 0; i < 60; ++i) text += words[(seed * 7 + i * 13) % words.size()];
-  return text + "\n";
-}
-
 // A novel of about `target` bytes once encoded by `encode`.
 template <class Encode>
 std::string generate(std::size_t target, Encode encode) {
@@ -52,24 +42,12 @@ std::string generate(std::size_t target, Encode encode) {
   for (std::size_t c = 0; c < kChapters; ++c) {
     text += encode("第" + std::to_string(c + 1) + "章 远方的山\n");
     const std::size_t end = text.size() + per_chapter;
-    for (std::size_t p = 0; text.size() < end; ++p) text += encode(paragraph(c + p));
+    for (std::size_t p = 0; text.size() < end; ++p) text += encode(scrivly::bench::bench_paragraph(c + p));
   }
   return text;
 }
 
 std::string as_is(const std::string& utf8) { return utf8; }
-
-std::string to_gbk(const std::string& utf8) {
-  static const iconv_t cd = iconv_open("GBK", "UTF-8");
-  std::string out(utf8.size(), '\0');
-  char* in = const_cast<char*>(utf8.data());
-  std::size_t in_left = utf8.size();
-  char* out_ptr = out.data();
-  std::size_t out_left = out.size();
-  iconv(cd, &in, &in_left, &out_ptr, &out_left);
-  out.resize(out.size() - out_left);
-  return out;
-}
 
 double time_cat(const fs::path& file) {
   const std::string command = "cat '" + file.string() + "' > /dev/null";
@@ -113,7 +91,7 @@ void bench_file(const fs::path& file, const char* name) {
 
 void bench_wrap() {
   std::string chapter = "第一章 很长的一章\n";
-  for (std::size_t p = 0; chapter.size() < (std::size_t{5} << 20); ++p) chapter += paragraph(p);
+  for (std::size_t p = 0; chapter.size() < (std::size_t{5} << 20); ++p) chapter += scrivly::bench::bench_paragraph(p);
   const Clock::time_point start = Clock::now();
   const std::vector<scrivly::text::LineRange> lines = scrivly::wrap_content(chapter, 80);
   std::printf("wrap a %.1f MB chapter at 80 columns: %.1f ms, %zu lines (goal: well under 100 ms)\n",
@@ -131,10 +109,10 @@ int main(int argc, char** argv) {
   std::printf("goals: first open within 3x cat, second within 0.1x cat, peak memory below 64 MB\n");
   // Written first, so that the measured children inherit no large memory.
   std::ofstream(dir / "utf8.txt", std::ios::binary) << generate(megabytes << 20, as_is);
-  std::ofstream(dir / "gbk.txt", std::ios::binary) << generate(megabytes << 20, to_gbk);
+  std::ofstream(dir / "gbk.txt", std::ios::binary) << generate(megabytes << 20, scrivly::bench::to_gbk);
   {
     std::string one_line;
-    for (std::size_t p = 0; one_line.size() < (megabytes << 20); ++p) one_line += paragraph(p);
+    for (std::size_t p = 0; one_line.size() < (megabytes << 20); ++p) one_line += scrivly::bench::bench_paragraph(p);
     std::erase(one_line, '\n');
     std::ofstream(dir / "one_line.txt", std::ios::binary) << one_line;
   }

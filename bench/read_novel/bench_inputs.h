@@ -5,10 +5,9 @@
 #include <filesystem>
 #include <string>
 
-namespace scrivly::bench {
+#include "support/novel_text.h"  // bench_paragraph
 
-// One paragraph of common Chinese with some ASCII (every character is in GBK).
-std::string bench_paragraph(std::size_t seed);
+namespace scrivly::bench {
 
 // A first chapter of `first_lines` paragraphs, then `chapters - 1` short chapters.
 void write_chapter_novel(const std::filesystem::path& file, std::size_t chapters, std::size_t first_lines);
