@@ -277,21 +277,28 @@ function modelServer(files) {
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve({ server, requests })));
 }
 
+const kb = (n) => `${(n / 1024).toFixed(1)} KB`;
+
+// Opens the settings panel and starts the model's download; returns once half of it (where the
+// server holds the body) has arrived.
+async function downloadModelToHalf(session, root) {
+  await openReadingMode(session);
+  session.sendKeys('T');
+  await session.waitForText('听书设置');
+  session.sendKeys('Enter');
+  await session.waitForText('检查点模型 - 下载中');
+  await session.waitForText(`${kb(Math.floor(root.files.model.length / 2))}/${kb(root.files.model.length)}`);
+}
+
 test('the download rows: progress, cancel with Esc, resume, then the engine loads and plays', { skip }, async () => {
   const root = makeRoot({ models: false });
   const { server, requests } = await modelServer(root.files);
   const base = `http://127.0.0.1:${server.address().port}/models/`;
   const session = await start(root, { SCRIVLY_MODEL_BASE_URL: base });
   try {
-    await openReadingMode(session);
-    session.sendKeys('T');
-    await session.waitForText('听书设置');
-    session.sendKeys('Enter');
-    await session.waitForText('检查点模型 - 下载中');
+    await downloadModelToHalf(session, root);
     const half = Math.floor(root.files.model.length / 2);
     const total = root.files.model.length;
-    const kb = (n) => `${(n / 1024).toFixed(1)} KB`;
-    await session.waitForText(`${kb(half)}/${kb(total)}`);
     session.sendKeys('Escape');
     await session.waitForText('Cancelled: download, 下载失败, 按Enter重新开始下载');
     const partial = path.join(root.home, '.vocalith', 'kokoro', `${MODEL}.download`);
@@ -322,12 +329,7 @@ test('q while the model download hangs mid-body ends the reader with status 0 an
   const base = `http://127.0.0.1:${server.address().port}/models/`;
   const session = await start(root, { SCRIVLY_MODEL_BASE_URL: base });
   try {
-    await openReadingMode(session);
-    session.sendKeys('T');
-    await session.waitForText('听书设置');
-    session.sendKeys('Enter');
-    const kb = (n) => `${(n / 1024).toFixed(1)} KB`;
-    await session.waitForText(`${kb(Math.floor(root.files.model.length / 2))}/${kb(root.files.model.length)}`);
+    await downloadModelToHalf(session, root);
     session.sendKeys('q');
     assert.strictEqual(await session.waitForExit(), 0);
     assert.deepStrictEqual(historyKeys(root), [path.join(root.books, 'a.txt')]);
