@@ -257,6 +257,9 @@ ui::Element ReadNovel(ui::Hooks& hooks) {
                                  .height = size.height,
                                  .is_active = false,
                                  .loading = content_loading.get()};
+  // The rows are only gathered while the help is open.
+  ui::Element help_panel = ui::component<ShortcutInfo>(
+      {.key_shortcut_info = help ? mode_shortcuts(page_keys, read_mode, tts_mode) : KeyShortcutInfo{}, .open = help});
   ui::Element page;
   if (read_mode) {
     content_props.prev_chapter = [cells](bool from_scroll) { read_prev_chapter<N>(cells, from_scroll); };
@@ -264,9 +267,7 @@ ui::Element ReadNovel(ui::Hooks& hooks) {
     content_props.show_error = [shown = cells.error](AppError error) mutable { shown.set(std::optional<AppError>(std::move(error))); };
     content_props.is_active = !tts_mode && !help;
     page = ui::view({.width = ui::percent(100), .height = ui::percent(100)},
-                    ui::elements(ui::component<ReadContent>(std::move(content_props)),
-                                 ui::component<ShortcutInfo>({.key_shortcut_info = mode_shortcuts(page_keys, true, tts_mode),
-                                                              .open = help})));
+                    ui::elements(ui::component<ReadContent>(std::move(content_props)), std::move(help_panel)));
   } else {
     content_props.width = static_cast<std::uint16_t>(size.width / 2);
     page = ui::view({.width = ui::percent(100), .height = ui::percent(100), .direction = ui::FlexDirection::Row},
@@ -275,8 +276,7 @@ ui::Element ReadNovel(ui::Hooks& hooks) {
                                       .chapter_names = chapter_names.get(),
                                       .on_select = [cells](std::size_t index) { select_read_chapter<N>(cells, index); },
                                       .is_active = !help}),
-                                 ui::component<ReadContent>(std::move(content_props)),
-                                 ui::component<ShortcutInfo>({.key_shortcut_info = mode_shortcuts(page_keys, false, false), .open = help})));
+                                 ui::component<ReadContent>(std::move(content_props)), std::move(help_panel)));
   }
   const std::optional<AppError> error = init.error.get();
   // The settings panel first, so that the key help and the error dialog are drawn above it.
