@@ -11,6 +11,17 @@ macro(scrivly_missing what package)
   message(FATAL_ERROR "${what} not found: install the Debian package ${package} (scripts/setup does this)")
 endmacro()
 
+# The file the loader opens at run time for a library found to link against: the library itself,
+# or for a stub of Apple's SDK (.tbd) the install name it gives (a library of the system's cache).
+function(scrivly_runtime_file out library)
+  set(file "${library}")
+  if(library MATCHES "\\.tbd$")
+    file(STRINGS "${library}" install_name REGEX "^install-name:" LIMIT_COUNT 1)
+    string(REGEX REPLACE "^install-name:[ ]*'?([^']*)'?.*$" "\\1" file "${install_name}")
+  endif()
+  set(${out} "${file}" PARENT_SCOPE)
+endfunction()
+
 # pkg-config modules become IMPORTED targets scrivly::<name>.
 function(scrivly_pkg name module package)
   pkg_check_modules(${name} QUIET IMPORTED_TARGET GLOBAL ${module})
@@ -103,22 +114,22 @@ if(NOT EXISTS "${SCRIVLY_ORT_INCLUDE_DIR}/onnxruntime_c_api.h" OR NOT EXISTS "${
   endif()
 endif()
 
-# The library is found beside what links it: by its bare name on Linux (the add-on's $ORIGIN),
-# through @rpath on macOS (the add-on's @loader_path, the build folder for test programs).
-if(APPLE)
-  set(SCRIVLY_ORT_SONAME "@rpath/${SCRIVLY_ORT_LIBRARY_NAME}")
-else()
-  set(SCRIVLY_ORT_SONAME "${SCRIVLY_ORT_LIBRARY_NAME}")
-endif()
-add_library(scrivly_onnxruntime SHARED IMPORTED GLOBAL)
-set_target_properties(scrivly_onnxruntime PROPERTIES
-  IMPORTED_LOCATION "${SCRIVLY_ORT_LIBRARY}"
-  IMPORTED_SONAME "${SCRIVLY_ORT_SONAME}"
-  INTERFACE_INCLUDE_DIRECTORIES "${SCRIVLY_ORT_INCLUDE_DIR}")
-add_library(scrivly::onnxruntime ALIAS scrivly_onnxruntime)
+# Nothing links the library: platform/onnx opens it at first use, by its path in the build folder.
+add_library(scrivly_onnxruntime_headers INTERFACE)
+target_include_directories(scrivly_onnxruntime_headers SYSTEM INTERFACE "${SCRIVLY_ORT_INCLUDE_DIR}")
+add_library(scrivly::onnxruntime_headers ALIAS scrivly_onnxruntime_headers)
 
 add_library(scrivly_miniaudio_headers INTERFACE)
 target_include_directories(scrivly_miniaudio_headers SYSTEM INTERFACE "${SCRIVLY_MINIAUDIO_INCLUDE_DIR}")
 add_library(scrivly::miniaudio_headers ALIAS scrivly_miniaudio_headers)
 
-scrivly_pkg(espeak_ng espeak-ng libespeak-ng-dev)
+# espeak-ng is opened at first use (platform/espeak): its headers only, and the file to open.
+pkg_check_modules(espeak_ng QUIET espeak-ng)
+if(NOT espeak_ng_FOUND)
+  scrivly_missing("espeak-ng" libespeak-ng-dev)
+endif()
+add_library(scrivly_espeak_ng_headers INTERFACE)
+target_include_directories(scrivly_espeak_ng_headers SYSTEM INTERFACE ${espeak_ng_INCLUDE_DIRS})
+add_library(scrivly::espeak_ng_headers ALIAS scrivly_espeak_ng_headers)
+list(GET espeak_ng_LINK_LIBRARIES 0 scrivly_espeak_found)
+scrivly_runtime_file(SCRIVLY_ESPEAK_LIBRARY "${scrivly_espeak_found}")

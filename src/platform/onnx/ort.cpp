@@ -1,29 +1,55 @@
 #include "platform/onnx/ort.h"
 
-#include <cstdlib>
-#include <cstdio>
 #include <mutex>
+
+#include "platform/base/shared_library.h"
 
 namespace scrivly::onnx {
 
 namespace {
 
+struct Library {
+  SharedLibrary library;  // kept open for the table's functions
+  const OrtApi* table = nullptr;
+};
+
+Error load_error(const GeneralError& error) {
+  std::string message = "ONNX Runtime could not be loaded: " + error.message;
+  for (const std::string& cause : error.causes) message += ": " + cause;
+  return Error{ORT_FAIL, std::move(message)};
+}
+
+Result<Library, Error> open_library() {
+  Result<SharedLibrary, GeneralError> library = SharedLibrary::open(SCRIVLY_ORT_LIBRARY_FILE);
+  if (!library) return err(load_error(library.error()));
+  using GetApiBase = const OrtApiBase* (*)();
+  Result<GetApiBase, GeneralError> get_base = library->function<GetApiBase>("OrtGetApiBase");
+  if (!get_base) return err(load_error(get_base.error()));
+  const OrtApiBase* base = get_base.value()();
+  const OrtApi* table = base ? base->GetApi(kApiVersion) : nullptr;
+  if (!table) {
+    return err(Error{ORT_FAIL, "ONNX Runtime " + std::string(base ? base->GetVersionString() : "?") +
+                                   " does not provide API version " + std::to_string(kApiVersion)});
+  }
+  return Library{std::move(library).value(), table};
+}
+
+// Opened once and kept until exit: sessions may be released during process exit.
+const Result<Library, Error>& library() {
+  static const Result<Library, Error>* const loaded = new Result<Library, Error>(open_library());
+  return *loaded;
+}
+
 void drop_log_message(void*, OrtLoggingLevel, const char*, const char*, const char*, const char*) {}
 
 }  // namespace
 
-const OrtApi& api() {
-  static const OrtApi* const table = [] {
-    const OrtApi* found = OrtGetApiBase()->GetApi(kApiVersion);
-    if (!found) {
-      std::fprintf(stderr, "ONNX Runtime %s does not provide API version %u\n", OrtGetApiBase()->GetVersionString(),
-                   static_cast<unsigned>(kApiVersion));
-      std::abort();
-    }
-    return found;
-  }();
-  return *table;
+Status<Error> load() {
+  if (!library()) return err(library().error());
+  return Unit{};
 }
+
+const OrtApi& api() { return *library().value().table; }
 
 Status<Error> check(OrtStatus* status) {
   if (!status) return Unit{};
@@ -33,6 +59,7 @@ Status<Error> check(OrtStatus* status) {
 }
 
 Result<OrtEnv*, Error> environment() {
+  SCRIVLY_TRY(load());
   static std::mutex mutex;
   static OrtEnv* env = nullptr;  // deliberately never released
   std::lock_guard lock(mutex);

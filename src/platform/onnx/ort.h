@@ -1,5 +1,6 @@
 #pragma once
-// ONNX Runtime through its C API: the API table, the process-wide environment and errors.
+// ONNX Runtime through its C API: the library, loaded at first use, its API table, the
+// process-wide environment and errors.
 
 #include <onnxruntime_c_api.h>
 
@@ -20,13 +21,17 @@ struct Error {
   friend bool operator==(const Error&, const Error&) = default;
 };
 
-// The API table, fetched once. The library must provide kApiVersion.
+// Loads the library and fetches its API table on the first call; later calls report the same
+// outcome. Fails when the library is missing or does not provide kApiVersion.
+Status<Error> load();
+
+// The API table; only after load() succeeded (every OrtValue, session and status comes after).
 const OrtApi& api();
 
 // The error carried by `status` (which is released), or success for nullptr.
 Status<Error> check(OrtStatus* status);
 
-// The process-wide environment named "default", created on first use; its log messages are
+// The process-wide environment named "default", created on first use (loading the library); its log messages are
 // dropped. Never destroyed (sessions may be released during process exit).
 Result<OrtEnv*, Error> environment();
 

@@ -31,6 +31,7 @@ Result<Tensor, Error> Tensor::create(Data data, std::vector<std::int64_t> shape)
   if (elements < 0 || static_cast<std::size_t>(elements) != length)
     return err(Error{ORT_INVALID_ARGUMENT, "data of " + std::to_string(length) + " elements for a shape of " +
                                                std::to_string(elements)});
+  SCRIVLY_TRY(load());
   Tensor tensor(std::move(data), std::move(shape));
   auto make = [&](auto& values) -> Status<Error> {
     using T = typename std::decay_t<decltype(values)>::value_type;
