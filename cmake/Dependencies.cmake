@@ -11,12 +11,16 @@ macro(scrivly_missing what package)
   message(FATAL_ERROR "${what} not found: install the Debian package ${package} (scripts/setup does this)")
 endmacro()
 
-# The file the loader opens at run time for a library found to link against: the library itself,
-# or for a stub of Apple's SDK (.tbd) the install name it gives (a library of the system's cache).
+# The file the loader opens at run time for a library found to link against (a path or an
+# imported target): the library itself, or for a stub of Apple's SDK (.tbd) the install name it
+# gives (a library of the system's cache).
 function(scrivly_runtime_file out library)
   set(file "${library}")
-  if(library MATCHES "\\.tbd$")
-    file(STRINGS "${library}" install_name REGEX "^install-name:" LIMIT_COUNT 1)
+  if(TARGET "${library}")
+    get_target_property(file "${library}" LOCATION)
+  endif()
+  if(file MATCHES "\\.tbd$")
+    file(STRINGS "${file}" install_name REGEX "^install-name:" LIMIT_COUNT 1)
     string(REGEX REPLACE "^install-name:[ ]*'?([^']*)'?.*$" "\\1" file "${install_name}")
   endif()
   set(${out} "${file}" PARENT_SCOPE)
@@ -49,10 +53,16 @@ target_compile_definitions(scrivly_asio INTERFACE ASIO_STANDALONE ASIO_NO_DEPREC
 target_link_libraries(scrivly_asio INTERFACE Threads::Threads)
 add_library(scrivly::asio ALIAS scrivly_asio)
 
+# libcurl is opened when first needed (platform/net): its headers only, and the file to open.
 find_package(CURL QUIET)
 if(NOT CURL_FOUND)
   scrivly_missing("libcurl" libcurl4-openssl-dev)
 endif()
+add_library(scrivly_curl_headers INTERFACE)
+target_include_directories(scrivly_curl_headers SYSTEM INTERFACE ${CURL_INCLUDE_DIRS})
+add_library(scrivly::curl_headers ALIAS scrivly_curl_headers)
+list(GET CURL_LIBRARIES 0 scrivly_curl_found)
+scrivly_runtime_file(SCRIVLY_CURL_LIBRARY "${scrivly_curl_found}")
 find_package(nlohmann_json 3.11 QUIET)
 if(NOT nlohmann_json_FOUND)
   scrivly_missing("nlohmann::json" nlohmann-json3-dev)

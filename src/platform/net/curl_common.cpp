@@ -1,5 +1,6 @@
 #include "platform/net/curl_common.h"
 
+#include "platform/net/curl_api.h"
 #include "platform/net/url.h"
 
 #include <cctype>
@@ -37,19 +38,19 @@ std::string no_proxy() {
 }
 
 void set_get_options(CURL* easy, const std::string& url, char* error_buffer, const GetOptions& options) {
-  curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
-  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, error_buffer);
-  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, options.max_redirects);
-  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connect_timeout.count()));
-  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(options.stall_timeout.count()));
-  curl_easy_setopt(easy, CURLOPT_PROXY, proxy_for(url_scheme(url)).c_str());
-  curl_easy_setopt(easy, CURLOPT_NOPROXY, no_proxy().c_str());
+  curl().easy_setopt(easy, CURLOPT_URL, url.c_str());
+  curl().easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+  curl().easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl().easy_setopt(easy, CURLOPT_ERRORBUFFER, error_buffer);
+  curl().easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl().easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl().easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+  curl().easy_setopt(easy, CURLOPT_MAXREDIRS, options.max_redirects);
+  curl().easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connect_timeout.count()));
+  curl().easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl().easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(options.stall_timeout.count()));
+  curl().easy_setopt(easy, CURLOPT_PROXY, proxy_for(url_scheme(url)).c_str());
+  curl().easy_setopt(easy, CURLOPT_NOPROXY, no_proxy().c_str());
 }
 
 HttpErrorKind kind_of(CURLcode code) {
@@ -69,7 +70,7 @@ HttpErrorKind kind_of(CURLcode code) {
 }
 
 HttpError transfer_error(CURLcode code, const std::string& url, const char* error_buffer) {
-  std::string message = curl_easy_strerror(code);
+  std::string message = curl().easy_strerror(code);
   if (error_buffer != nullptr && error_buffer[0] != '\0') message += std::string(": ") + error_buffer;
   return HttpError(kind_of(code), url, std::move(message));
 }

@@ -1,5 +1,7 @@
 #include "platform/net/curl_driver.h"
 
+#include "platform/net/curl_api.h"
+
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -19,15 +21,12 @@ struct CurlDriver::State {
 };
 
 CurlDriver& CurlDriver::shared() {
-  static CurlDriver* driver = [] {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    return new CurlDriver();
-  }();
+  static CurlDriver* const driver = new CurlDriver();
   return *driver;
 }
 
 CurlDriver::CurlDriver() : state_(std::make_unique<State>()) {
-  state_->multi = curl_multi_init();
+  state_->multi = curl().multi_init();
   std::thread([this] { loop(); }).detach();
 }
 
@@ -41,7 +40,7 @@ void CurlDriver::start(std::uint64_t id, std::shared_ptr<Transfer> transfer) {
     std::lock_guard lock(state_->mutex);
     state_->to_start.emplace_back(id, std::move(transfer));
   }
-  curl_multi_wakeup(state_->multi);
+  curl().multi_wakeup(state_->multi);
 }
 
 void CurlDriver::cancel(std::uint64_t id) {
@@ -49,7 +48,7 @@ void CurlDriver::cancel(std::uint64_t id) {
     std::lock_guard lock(state_->mutex);
     state_->to_cancel.push_back(id);
   }
-  curl_multi_wakeup(state_->multi);
+  curl().multi_wakeup(state_->multi);
 }
 
 void CurlDriver::loop() {
@@ -60,7 +59,7 @@ void CurlDriver::loop() {
     std::shared_ptr<Transfer> transfer = std::move(found->second);
     s.running.erase(found);
     s.ids.erase(transfer->easy());
-    curl_multi_remove_handle(s.multi, transfer->easy());
+    curl().multi_remove_handle(s.multi, transfer->easy());
     transfer->finished(result);
   };
   while (true) {
@@ -73,7 +72,7 @@ void CurlDriver::loop() {
     }
     for (auto& [id, transfer] : starting) {
       CURL* easy = transfer->easy();
-      CURLMcode added = curl_multi_add_handle(s.multi, easy);
+      CURLMcode added = curl().multi_add_handle(s.multi, easy);
       if (added != CURLM_OK) {
         transfer->finished(CURLE_FAILED_INIT);
         continue;
@@ -85,14 +84,14 @@ void CurlDriver::loop() {
     for (std::uint64_t id : cancelling) finish(id, CURLE_ABORTED_BY_CALLBACK);
 
     int still_running = 0;
-    curl_multi_perform(s.multi, &still_running);
+    curl().multi_perform(s.multi, &still_running);
     int queued = 0;
-    while (CURLMsg* message = curl_multi_info_read(s.multi, &queued)) {
+    while (CURLMsg* message = curl().multi_info_read(s.multi, &queued)) {
       if (message->msg != CURLMSG_DONE) continue;
       auto id = s.ids.find(message->easy_handle);
       if (id != s.ids.end()) finish(id->second, message->data.result);
     }
-    curl_multi_poll(s.multi, nullptr, 0, s.running.empty() ? 60000 : 1000, nullptr);
+    curl().multi_poll(s.multi, nullptr, 0, s.running.empty() ? 60000 : 1000, nullptr);
   }
 }
 

@@ -22,6 +22,7 @@ struct Transfer {
 
 class CurlDriver {
  public:
+  // The driver of the process; only after load_curl() succeeded.
   static CurlDriver& shared();
 
   // A fresh transfer id, to register cancellation before the transfer starts.

@@ -15,6 +15,7 @@
 
 #include "platform/base/durable_file.h"
 #include "platform/base/unique_fd.h"
+#include "platform/net/curl_api.h"
 #include "platform/net/curl_common.h"
 #include "platform/net/curl_driver.h"
 #include "platform/net/url.h"
@@ -127,11 +128,11 @@ class DownloadTransfer final : public detail::Transfer {
  public:
   DownloadTransfer(std::string url, SharedPartial partial, std::uint64_t existing, rt::Sender<Event> events)
       : url_(std::move(url)), partial_(std::move(partial)), fd_(partial_->fd()), existing_(existing),
-        events_(std::move(events)), easy_(curl_easy_init()) {
+        events_(std::move(events)), easy_(detail::curl().easy_init()) {
     error_buffer_[0] = '\0';
   }
   ~DownloadTransfer() override {
-    if (easy_) curl_easy_cleanup(easy_);
+    if (easy_) detail::curl().easy_cleanup(easy_);
   }
 
   bool valid() const { return easy_ != nullptr; }
@@ -140,11 +141,11 @@ class DownloadTransfer final : public detail::Transfer {
   void configure(const DownloadOptions& options) {
     detail::set_get_options(easy_, url_, error_buffer_,
                             {options.max_redirects, options.connect_timeout, options.stall_timeout});
-    if (existing_ > 0) curl_easy_setopt(easy_, CURLOPT_RANGE, (std::to_string(existing_) + "-").c_str());
-    curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &DownloadTransfer::on_body);
-    curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this);
-    curl_easy_setopt(easy_, CURLOPT_HEADERFUNCTION, &DownloadTransfer::on_header);
-    curl_easy_setopt(easy_, CURLOPT_HEADERDATA, this);
+    if (existing_ > 0) detail::curl().easy_setopt(easy_, CURLOPT_RANGE, (std::to_string(existing_) + "-").c_str());
+    detail::curl().easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &DownloadTransfer::on_body);
+    detail::curl().easy_setopt(easy_, CURLOPT_WRITEDATA, this);
+    detail::curl().easy_setopt(easy_, CURLOPT_HEADERFUNCTION, &DownloadTransfer::on_header);
+    detail::curl().easy_setopt(easy_, CURLOPT_HEADERDATA, this);
   }
 
   void finished(CURLcode result) override {
@@ -177,9 +178,9 @@ class DownloadTransfer final : public detail::Transfer {
   bool accept_response() {
     decided_ = true;
     long status = 0;
-    curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
+    detail::curl().easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
     curl_off_t length = -1;
-    curl_easy_getinfo(easy_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    detail::curl().easy_getinfo(easy_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
     const std::optional<std::uint64_t> body_length =
         length >= 0 ? std::optional<std::uint64_t>(static_cast<std::uint64_t>(length)) : std::nullopt;
     if (status == 206 && existing_ > 0 && range_starts_at(content_range_, existing_)) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "platform/net/curl_api.h"
 #include "platform/net/curl_common.h"
 #include "platform/net/curl_driver.h"
 #include "platform/net/url.h"
@@ -18,10 +19,10 @@ namespace {
 using GetResult = Result<HttpResponse, HttpError>;
 
 struct EasyDeleter {
-  void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+  void operator()(CURL* easy) const { detail::curl().easy_cleanup(easy); }
 };
 struct ListDeleter {
-  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+  void operator()(curl_slist* list) const { detail::curl().slist_free_all(list); }
 };
 
 bool same_name(std::string_view a, std::string_view b) {
@@ -37,7 +38,7 @@ struct HttpClient::Shared {
   std::mutex share_mutex;
 
   ~Shared() {
-    if (share) curl_share_cleanup(share);
+    if (share) detail::curl().share_cleanup(share);
   }
 };
 
@@ -50,7 +51,7 @@ class GetTransfer final : public detail::Transfer {
       : keep_alive_(std::move(keep_alive)),
         max_body_(config.max_body_bytes),
         url_(std::move(url)),
-        easy_(curl_easy_init()),
+        easy_(detail::curl().easy_init()),
         waiter_(std::move(waiter)) {
     error_buffer_[0] = '\0';
   }
@@ -61,16 +62,16 @@ class GetTransfer final : public detail::Transfer {
   void configure(const HttpClientConfig& config, curl_slist* headers, CURLSH* share) {
     CURL* e = easy_.get();
     detail::set_get_options(e, url_, error_buffer_, {config.max_redirects, config.connect_timeout, config.stall_timeout});
-    curl_easy_setopt(e, CURLOPT_SHARE, share);
-    curl_easy_setopt(e, CURLOPT_COOKIEFILE, "");  // the in-memory cookie engine
-    curl_easy_setopt(e, CURLOPT_HTTPHEADER, headers);
+    detail::curl().easy_setopt(e, CURLOPT_SHARE, share);
+    detail::curl().easy_setopt(e, CURLOPT_COOKIEFILE, "");  // the in-memory cookie engine
+    detail::curl().easy_setopt(e, CURLOPT_HTTPHEADER, headers);
     if (config.total_timeout) {
-      curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(config.total_timeout->count()));
+      detail::curl().easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(config.total_timeout->count()));
     }
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &GetTransfer::on_body);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, this);
-    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &GetTransfer::on_header);
-    curl_easy_setopt(e, CURLOPT_HEADERDATA, this);
+    detail::curl().easy_setopt(e, CURLOPT_WRITEFUNCTION, &GetTransfer::on_body);
+    detail::curl().easy_setopt(e, CURLOPT_WRITEDATA, this);
+    detail::curl().easy_setopt(e, CURLOPT_HEADERFUNCTION, &GetTransfer::on_header);
+    detail::curl().easy_setopt(e, CURLOPT_HEADERDATA, this);
   }
 
   void finished(CURLcode result) override {
@@ -87,9 +88,9 @@ class GetTransfer final : public detail::Transfer {
   GetResult outcome(CURLcode result) {
     if (result == CURLE_OK) {
       long status = 0;
-      curl_easy_getinfo(easy_.get(), CURLINFO_RESPONSE_CODE, &status);
+      detail::curl().easy_getinfo(easy_.get(), CURLINFO_RESPONSE_CODE, &status);
       char* final_url = nullptr;
-      curl_easy_getinfo(easy_.get(), CURLINFO_EFFECTIVE_URL, &final_url);
+      detail::curl().easy_getinfo(easy_.get(), CURLINFO_EFFECTIVE_URL, &final_url);
       response_.status = status;
       response_.url = final_url ? final_url : url_;
       return std::move(response_);
@@ -167,7 +168,7 @@ bool is_valid_header_value(std::string_view value) {
 }
 
 Result<HttpClient, HttpError> HttpClient::create(HttpClientConfig config) {
-  detail::CurlDriver::shared();  // global libcurl set-up happens there, once
+  SCRIVLY_TRY(detail::load_curl(""));
   auto shared = std::make_shared<Shared>();
 
   // Later names replace earlier ones; "Accept: */*" unless an accept header is given.
@@ -191,26 +192,26 @@ Result<HttpClient, HttpError> HttpClient::create(HttpClientConfig config) {
   for (const auto& [name, value] : merged) {
     // curl sends "Name;" as a header with an empty value.
     std::string line = value.empty() ? name + ";" : name + ": " + value;
-    curl_slist* grown = curl_slist_append(list, line.c_str());
+    curl_slist* grown = detail::curl().slist_append(list, line.c_str());
     if (grown == nullptr) {
-      curl_slist_free_all(list);
+      detail::curl().slist_free_all(list);
       return err(HttpError(HttpErrorKind::Builder, "", "out of memory"));
     }
     list = grown;
   }
   shared->headers.reset(list);
 
-  shared->share = curl_share_init();
+  shared->share = detail::curl().share_init();
   if (shared->share == nullptr) return err(HttpError(HttpErrorKind::Builder, "", "cannot create the cookie store"));
   auto* mutex = &shared->share_mutex;
-  curl_share_setopt(shared->share, CURLSHOPT_LOCKFUNC,
+  detail::curl().share_setopt(shared->share, CURLSHOPT_LOCKFUNC,
                     +[](CURL*, curl_lock_data, curl_lock_access, void* user) { static_cast<std::mutex*>(user)->lock(); });
-  curl_share_setopt(shared->share, CURLSHOPT_UNLOCKFUNC,
+  detail::curl().share_setopt(shared->share, CURLSHOPT_UNLOCKFUNC,
                     +[](CURL*, curl_lock_data, void* user) { static_cast<std::mutex*>(user)->unlock(); });
-  curl_share_setopt(shared->share, CURLSHOPT_USERDATA, mutex);
-  curl_share_setopt(shared->share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
-  curl_share_setopt(shared->share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
-  curl_share_setopt(shared->share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+  detail::curl().share_setopt(shared->share, CURLSHOPT_USERDATA, mutex);
+  detail::curl().share_setopt(shared->share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
+  detail::curl().share_setopt(shared->share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+  detail::curl().share_setopt(shared->share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
   shared->config = std::move(config);
   return HttpClient(std::move(shared));
 }

@@ -1,9 +1,8 @@
 #include "platform/net/url.h"
 
-#include <curl/curl.h>
-
 #include <memory>
 
+#include "platform/net/curl_api.h"
 #include "platform/text/hex.h"
 
 namespace scrivly::net {
@@ -11,10 +10,10 @@ namespace scrivly::net {
 namespace {
 
 struct UrlDeleter {
-  void operator()(CURLU* url) const { curl_url_cleanup(url); }
+  void operator()(CURLU* url) const { detail::curl().url_cleanup(url); }
 };
 struct CurlStringDeleter {
-  void operator()(char* text) const { curl_free(text); }
+  void operator()(char* text) const { detail::curl().free(text); }
 };
 
 bool needs_encoding(unsigned char c) {
@@ -50,14 +49,15 @@ std::string encode_url_text(std::string_view url) {
 }
 
 Result<std::string, HttpError> normalize_http_url(std::string_view url) {
-  std::unique_ptr<CURLU, UrlDeleter> handle(curl_url());
+  SCRIVLY_TRY(detail::load_curl(url));
+  std::unique_ptr<CURLU, UrlDeleter> handle(detail::curl().url());
   if (!handle) return err(url_error(url, "out of memory"));
   const std::string encoded = encode_url_text(url);
-  CURLUcode rc = curl_url_set(handle.get(), CURLUPART_URL, encoded.c_str(), CURLU_NON_SUPPORT_SCHEME);
-  if (rc != CURLUE_OK) return err(url_error(url, curl_url_strerror(rc)));
+  CURLUcode rc = detail::curl().url_set(handle.get(), CURLUPART_URL, encoded.c_str(), CURLU_NON_SUPPORT_SCHEME);
+  if (rc != CURLUE_OK) return err(url_error(url, detail::curl().url_strerror(rc)));
 
   char* raw = nullptr;
-  if (curl_url_get(handle.get(), CURLUPART_SCHEME, &raw, 0) != CURLUE_OK || raw == nullptr) {
+  if (detail::curl().url_get(handle.get(), CURLUPART_SCHEME, &raw, 0) != CURLUE_OK || raw == nullptr) {
     return err(url_error(url, "relative URL without a base"));
   }
   std::unique_ptr<char, CurlStringDeleter> scheme(raw);
@@ -66,13 +66,13 @@ Result<std::string, HttpError> normalize_http_url(std::string_view url) {
     return err(url_error(url, "URL scheme is not allowed: " + scheme_text));
   }
   raw = nullptr;
-  if (curl_url_get(handle.get(), CURLUPART_HOST, &raw, 0) != CURLUE_OK || raw == nullptr || raw[0] == '\0') {
-    if (raw) curl_free(raw);
+  if (detail::curl().url_get(handle.get(), CURLUPART_HOST, &raw, 0) != CURLUE_OK || raw == nullptr || raw[0] == '\0') {
+    if (raw) detail::curl().free(raw);
     return err(url_error(url, "empty host"));
   }
-  curl_free(raw);
+  detail::curl().free(raw);
   raw = nullptr;
-  if (curl_url_get(handle.get(), CURLUPART_URL, &raw, 0) != CURLUE_OK || raw == nullptr) {
+  if (detail::curl().url_get(handle.get(), CURLUPART_URL, &raw, 0) != CURLUE_OK || raw == nullptr) {
     return err(url_error(url, "invalid URL"));
   }
   std::unique_ptr<char, CurlStringDeleter> full(raw);
