@@ -24,6 +24,27 @@ TEST(Md5, GivesLowerCaseHexDigits) {
   EXPECT_EQ(md5_hex("/小说/书.txt"), "3dbdb2948ac4d767086e94606003af08");
 }
 
+// Lengths around the block size of 64 bytes and the 56 bytes after which the length field
+// needs a block of its own, and one long input of many blocks.
+TEST(Md5, LengthsAroundTheBlockEdges) {
+  const struct {
+    std::string input;
+    std::string_view digest;
+  } cases[] = {
+      {std::string(55, 'a'), "ef1772b6dff9a122358552954ad0df65"},
+      {std::string(56, 'a'), "3b0c8ac703f828b04c6c197006d17218"},
+      {std::string(63, 'a'), "b06521f39153d618550606be297466d5"},
+      {std::string(64, 'a'), "014842d480b571495a4a0363793f7367"},
+      {std::string(65, 'a'), "c743a45e0d2e6a95cb859adae0248435"},
+      {std::string(119, 'a'), "8a7bd0732ed6a28ce75f6dabc90e1613"},
+      {std::string(120, 'a'), "5f61c0ccad4cac44c75ff505e1f1e537"},
+      {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
+       "57edf4a22be3c955ac49da2e2107b67a"},
+      {std::string(1000000, 'a'), "7707d6ae4e027c70eea2a935c2296f21"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(md5_hex(c.input), c.digest) << c.input.size() << " bytes";
+}
+
 struct LabelCase {
   std::string label;
   std::optional<TextEncoding> encoding;
