@@ -26,6 +26,12 @@ GeneralError GeneralError::context(std::string outer) const {
   return GeneralError(std::move(outer), std::move(chain));
 }
 
+std::string GeneralError::joined() const {
+  std::string out = message;
+  for (const std::string& cause : causes) out.append(": ").append(cause);
+  return out;
+}
+
 std::string GeneralError::debug() const {
   std::string out = message;
   if (causes.empty()) return out;

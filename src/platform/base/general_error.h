@@ -20,6 +20,8 @@ struct GeneralError {
 
   const std::string& display() const { return message; }
   std::string debug() const;
+  // The message and its causes on one line: "message: cause: cause".
+  std::string joined() const;
 
   friend bool operator==(const GeneralError&, const GeneralError&) = default;
 };

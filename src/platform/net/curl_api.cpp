@@ -51,11 +51,7 @@ Result<CurlApi, GeneralError> look_up(const SharedLibrary& library) {
 }
 
 Result<LoadedCurl, std::string> open_curl() {
-  auto text_of = [](const GeneralError& error) {
-    std::string text = "libcurl could not be loaded: " + error.message;
-    for (const std::string& cause : error.causes) text += ": " + cause;
-    return text;
-  };
+  auto text_of = [](const GeneralError& error) { return "libcurl could not be loaded: " + error.joined(); };
   Result<SharedLibrary, GeneralError> library = SharedLibrary::open(SCRIVLY_CURL_LIBRARY_FILE);
   if (!library) return err(text_of(library.error()));
   Result<CurlApi, GeneralError> api = look_up(library.value());

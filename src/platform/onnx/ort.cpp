@@ -14,9 +14,7 @@ struct Library {
 };
 
 Error load_error(const GeneralError& error) {
-  std::string message = "ONNX Runtime could not be loaded: " + error.message;
-  for (const std::string& cause : error.causes) message += ": " + cause;
-  return Error{ORT_FAIL, std::move(message)};
+  return Error{ORT_FAIL, "ONNX Runtime could not be loaded: " + error.joined()};
 }
 
 Result<Library, Error> open_library() {
