@@ -86,8 +86,14 @@ std::string_view adjusted_tag(std::string_view word, std::string_view tag) {
   return tag;
 }
 
-void add_word(TokenWriter& tokens, const TaggedWord& tagged, std::vector<std::string>& readings) {
-  const std::string& word = tagged.word;
+// What add_word reuses from word to word.
+struct WordScratch {
+  std::vector<std::string> readings;
+  WordChars chars;
+};
+
+void add_word(TokenWriter& tokens, const TaggedWord& tagged, WordScratch& scratch) {
+  const std::string_view word = tagged.word;
   const std::string_view tag = adjusted_tag(word, tagged.tag);
   if (tag == "x" || tag == "eng") {
     if (all_characters(word, segmenter::is_white_space)) {
@@ -95,17 +101,19 @@ void add_word(TokenWriter& tokens, const TaggedWord& tagged, std::vector<std::st
       return;
     }
     const bool punctuation = tag == "x" && zh_punctuation_contains(word);
-    tokens.add(tag, punctuation ? std::string_view(word) : std::string_view{});
+    tokens.add(tag, punctuation ? word : std::string_view{});
     return;
   }
   tokens.separate();
+  std::vector<std::string>& readings = scratch.readings;
   if (tagged.slot == kSlotUnknown)
     word_readings_into(word, readings);
   else
     word_readings_into(word, tagged.slot, readings);
   for (std::string& reading : readings) mark_apical(reading);
-  apply_tone_sandhi(word, tag, readings);
-  apply_erhua(word, tag, readings);
+  scratch.chars.assign(word);
+  apply_tone_sandhi(scratch.chars, tag, readings);
+  apply_erhua(scratch.chars, tag, readings);
   tokens.add_written(tag, [&](std::string& out) { append_word_zhuyin(out, readings); });
 }
 
@@ -118,12 +126,14 @@ std::string g2p_zhuyin(std::string_view text) {
   words.reserve(cut.size());
   for (std::string_view word : cut) {
     const std::uint32_t slot = built_in_slot(word);
-    words.push_back({std::string(word), tag_of(seg, word, slot), slot});
+    words.push_back({word, tag_of(seg, word, slot), slot});
   }
   merge_words(words);
   TokenWriter tokens(text.size());
-  std::vector<std::string> readings;
-  for (const TaggedWord& word : words) add_word(tokens, word, readings);
+  WordScratch scratch;
+  scratch.readings.reserve(text.size());
+  scratch.chars.reserve(text.size());
+  for (const TaggedWord& word : words) add_word(tokens, word, scratch);
   return tokens.take();
 }
 

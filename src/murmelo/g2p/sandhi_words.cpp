@@ -1,6 +1,7 @@
 #include "murmelo/g2p/sandhi_words.h"
 
-#include "platform/segmenter/flat_string_map.h"
+#include <array>
+#include <cstdint>
 
 namespace scrivly::murmelo {
 namespace {
@@ -63,27 +64,52 @@ constexpr std::string_view kNeutralTone[] = {
     "咖喱", "扫把", "惦记",
 };
 
-template <std::size_t N>
-segmenter::FlatStringMap<bool> set_of(const std::string_view (&words)[N]) {
-  segmenter::FlatStringMap<bool> set(N);
-  for (std::string_view word : words) {
-    bool inserted = false;
-    set.find_or_insert(word, true, inserted);
-  }
-  return set;
+// 64-bit FNV-1a of the word's bytes.
+constexpr std::uint64_t word_hash(std::string_view word) {
+  std::uint64_t hash = 0xCBF29CE484222325ull;
+  for (char c : word) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001B3ull;
+  return hash;
 }
+
+// A fixed set of words as an open-addressing table laid out at compile time; `kSlots`, a power
+// of two, is at least twice the number of words.
+template <std::size_t kSlots>
+class WordSet {
+ public:
+  template <std::size_t N>
+  consteval explicit WordSet(const std::string_view (&words)[N]) {
+    static_assert(2 * N <= kSlots && (kSlots & (kSlots - 1)) == 0);
+    for (std::string_view word : words) {
+      std::size_t i = word_hash(word) & (kSlots - 1);
+      while (!slots_[i].empty() && slots_[i] != word) i = (i + 1) & (kSlots - 1);
+      slots_[i] = word;
+    }
+  }
+
+  bool contains(std::string_view word) const {
+    for (std::size_t i = word_hash(word) & (kSlots - 1);; i = (i + 1) & (kSlots - 1)) {
+      if (slots_[i].empty()) return false;
+      if (slots_[i] == word) return true;
+    }
+  }
+
+ private:
+  std::array<std::string_view, kSlots> slots_{};  // empty: a free slot (no word is empty)
+};
+
+constexpr WordSet<128> kNeutralExemptSet(kNeutralExempt);
+constexpr WordSet<1024> kNeutralToneSet(kNeutralTone);
 
 }  // namespace
 
 bool is_neutral_exempt_word(std::string_view word) {
   if (word.size() < 6) return false;  // every listed word has two or more three-byte characters
-  static const segmenter::FlatStringMap<bool> words = set_of(kNeutralExempt);
-  return words.find(word) != nullptr;
+  return kNeutralExemptSet.contains(word);
 }
 
 bool is_neutral_tone_word(std::string_view word) {
-  static const segmenter::FlatStringMap<bool> words = set_of(kNeutralTone);
-  return words.find(word) != nullptr;
+  if (word.size() != 6) return false;  // every listed word has two three-byte characters
+  return kNeutralToneSet.contains(word);
 }
 
 }  // namespace scrivly::murmelo

@@ -224,9 +224,11 @@ class ReadingSymbols {
     }
   }
 
-  // The symbol text of `reading`, or false when it is not one of those made.
+  // The symbol text of `reading`, or false when it is not one of those made (or holds a zero
+  // byte, which its key could not tell from its end).
   bool append(std::string& out, std::string_view reading) const {
     if (reading.empty() || reading.size() > 8) return false;
+    if (has_zero_byte(reading)) return false;
     const std::uint64_t key = packed(reading);
     for (std::size_t i = slot_of(key);; i = (i + 1) & (slots_.size() - 1)) {
       const Slot& slot = slots_[i];
@@ -249,6 +251,12 @@ class ReadingSymbols {
     std::uint64_t key = 0;
     std::memcpy(&key, reading.data(), reading.size());
     return key;
+  }
+  // `reading` (at most eight bytes) holds a zero byte.
+  static bool has_zero_byte(std::string_view reading) {
+    std::uint64_t padded = ~std::uint64_t{0};
+    std::memcpy(&padded, reading.data(), reading.size());
+    return ((padded - 0x0101010101010101ull) & ~padded & 0x8080808080808080ull) != 0;
   }
   std::size_t slot_of(std::uint64_t key) const {
     return static_cast<std::size_t>(((key * 0x9E3779B97F4A7C15ull) >> 32) & (slots_.size() - 1));
@@ -284,8 +292,7 @@ void append_word_zhuyin(std::string& out, const std::vector<std::string>& readin
     // Only an empty reading has no pieces.
     if (reading.empty()) continue;
     any = true;
-    if (reading.find('\0') != std::string::npos || !symbols.append(out, reading))
-      append_reading_slowly(out, reading, cut);
+    if (!symbols.append(out, reading)) append_reading_slowly(out, reading, cut);
   }
   if (!any) append_symbol(out, "");
 }
