@@ -1,6 +1,6 @@
 #include "murmelo/g2p/merge_words.h"
 
-#include "murmelo/g2p/readings.h"
+#include "murmelo/g2p/char_tones.h"
 #include "platform/segmenter/han.h"
 
 namespace scrivly::murmelo {
@@ -30,7 +30,9 @@ void compact(Words& w, Keep keep) {
       w[kept].slot = kSlotUnknown;
       next = after;
     } else {
-      w[++kept] = w[next++];
+      // Until the first join every word stays where it is.
+      if (++kept != next) w[kept] = w[next];
+      ++next;
     }
   }
   w.resize(kept + 1);
@@ -66,8 +68,6 @@ void join_into_previous(Words& w, Joins joins) {
   });
 }
 
-bool ends_third(std::string_view r) { return !r.empty() && r.back() == '3'; }
-
 bool two_equal_characters(std::string_view word) {
   if (word.empty()) return false;
   std::size_t length = 0;
@@ -89,10 +89,10 @@ ThirdTones third_tones(const TaggedWord& w) {
   bool any = false;
   for (std::size_t pos = 0; pos < w.word.size();) {
     std::size_t length = 0;
-    const std::string_view reading = char_reading(segmenter::decode_at(w.word, pos, length));
+    const CharTone tone = char_tone(segmenter::decode_at(w.word, pos, length));
     pos += length;
-    if (reading.empty()) continue;
-    const bool third = ends_third(reading);
+    if (!tone.has_reading) continue;
+    const bool third = tone.third;
     if (!any) t.first = third;
     t.last = third;
     t.all = t.all && third;
@@ -120,8 +120,7 @@ void join_third_tones(Words& w, std::vector<ToneState>& states, ToneTest tones_j
       w[kept].word = joined(w[kept].word, w[next].word);
       w[kept].slot = kSlotUnknown;
       states[kept].extended = true;
-    } else {
-      ++kept;
+    } else if (++kept != next) {
       w[kept] = w[next];
       states[kept] = states[next];
     }

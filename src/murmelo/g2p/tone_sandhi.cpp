@@ -119,9 +119,8 @@ void set_last_tone(std::vector<std::string>& readings, char tone) {
   if (!readings.empty()) set_tone(readings.back(), tone);
 }
 
-bool reading_ends_with(std::vector<std::string>& readings, std::size_t i, char tone) {
-  const std::string* r = reading_at(readings, i);
-  return r != nullptr && ends_with(*r, tone);
+bool reading_ends_with(const std::vector<std::string>& readings, std::size_t i, char tone) {
+  return i < readings.size() && ends_with(readings[i], tone);
 }
 
 // The word, or its last two characters, is a listed neutral-tone word. The listed words have
@@ -230,6 +229,9 @@ void neutral_tone_rules(std::string_view tag, const WordChars& chars, LazySplit&
   for (std::size_t i = 0; i + 1 < chars.size() && !has_listed_window; ++i)
     has_listed_window = is_neutral_tone_word(chars.span(i, i + 2));
   if (!has_listed_window) return;
+  // A word of two characters is cut into its characters, which are too short to end in a listed
+  // word, or not at all: then only its second reading can become neutral.
+  if (chars.size() == 2 && (readings.size() < 2 || ends_with(readings[1], '5'))) return;
   const auto [first, second] = split.parts();
   const std::size_t k = split.first_count();
   if (k >= 1 && ends_in_neutral_tone_word(first)) set_tone_at(readings, k - 1, '5');
@@ -249,6 +251,34 @@ bool all_third_tone_in(const std::vector<std::string>& readings, std::size_t fro
   return true;
 }
 
+// The readings that the rule for three characters gives the second tone when the word's first
+// part has `k` characters, as bits by position.
+std::uint32_t three_character_changes(const std::vector<std::string>& readings, std::size_t k) {
+  std::uint32_t changes = 0;
+  auto change = [&](std::size_t i) {
+    if (i < readings.size()) changes |= 1u << i;
+  };
+  if (all_third_tone(readings)) {
+    if (k == 2) {
+      change(0);
+      change(1);
+    } else if (k == 1) {
+      change(1);
+    }
+    return changes;
+  }
+  // The first change is at 0, which the tests after it do not read (they read k - 1 >= 1).
+  if (count_in(readings, 0, k) == 2 && all_third_tone_in(readings, 0, k)) change(0);
+  const std::size_t end = readings.size();
+  if (count_in(readings, k, end) == 2 && all_third_tone_in(readings, k, end)) {
+    change(k);
+  } else if (!all_third_tone_in(readings, k, end) && count_in(readings, k, end) > 0 &&
+             reading_ends_with(readings, k, '3') && k >= 1 && reading_ends_with(readings, k - 1, '3')) {
+    change(k - 1);
+  }
+  return changes;
+}
+
 void third_tone_rule(const WordChars& chars, LazySplit& split, std::vector<std::string>& readings) {
   switch (chars.size()) {
     case 2:
@@ -259,24 +289,14 @@ void third_tone_rule(const WordChars& chars, LazySplit& split, std::vector<std::
       if (!readings.empty() && std::none_of(readings.begin(), readings.end(),
                                             [](const std::string& r) { return ends_with(r, '3'); }))
         return;
-      const std::size_t k = split.first_count();
-      if (all_third_tone(readings)) {
-        if (k == 2) {
-          set_tone_at(readings, 0, '2');
-          set_tone_at(readings, 1, '2');
-        } else if (k == 1) {
-          set_tone_at(readings, 1, '2');
-        }
-        return;
-      }
-      if (count_in(readings, 0, k) == 2 && all_third_tone_in(readings, 0, k)) set_tone_at(readings, 0, '2');
-      const std::size_t end = readings.size();
-      if (count_in(readings, k, end) == 2 && all_third_tone_in(readings, k, end)) {
-        set_tone_at(readings, k, '2');
-      } else if (!all_third_tone_in(readings, k, end) && count_in(readings, k, end) > 0 &&
-                 reading_ends_with(readings, k, '3') && k >= 1 && reading_ends_with(readings, k - 1, '3')) {
-        set_tone_at(readings, k - 1, '2');
-      }
+      // The first part has at most the word's three characters; the cut is only made when the
+      // changes depend on its length.
+      std::uint32_t changes = three_character_changes(readings, 0);
+      bool depends_on_cut = false;
+      for (std::size_t k = 1; k <= 3; ++k) depends_on_cut |= three_character_changes(readings, k) != changes;
+      if (depends_on_cut) changes = three_character_changes(readings, split.first_count());
+      for (std::size_t i = 0; i < readings.size() && i < 32; ++i)
+        if ((changes >> i) & 1u) set_tone(readings[i], '2');
       return;
     }
     case 4:
