@@ -8,7 +8,7 @@ namespace {
 
 using Words = std::vector<TaggedWord>;
 
-bool ordinary(std::string_view tag) { return tag != "x" && tag != "eng"; }
+bool ordinary(std::string_view tag) { return !(tag.size() == 1 && tag[0] == 'x') && tag != "eng"; }
 
 // `first` extended by `next`, the piece of the text right after it.
 std::string_view joined(std::string_view first, std::string_view next) {
@@ -83,13 +83,13 @@ struct ThirdTones {
   bool last = false;   // the last reading ends in 3
 };
 
-ThirdTones third_tones(const TaggedWord& w) {
+ThirdTones third_tones(const CharTones& char_tones, const TaggedWord& w) {
   if (!ordinary(w.tag)) return {false, false, false};
   ThirdTones t;
   bool any = false;
   for (std::size_t pos = 0; pos < w.word.size();) {
     std::size_t length = 0;
-    const CharTone tone = char_tone(segmenter::decode_at(w.word, pos, length));
+    const CharTone tone = char_tones.of(segmenter::decode_at(w.word, pos, length));
     pos += length;
     if (!tone.has_reading) continue;
     const bool third = tone.third;
@@ -110,7 +110,7 @@ struct ToneState {
 // Passes 5 and 6: `tones_join` decides on the two words' third tones, `states` (one per word)
 // are kept in step with the list; a word extended here gets its tones afresh at the end.
 template <class ToneTest>
-void join_third_tones(Words& w, std::vector<ToneState>& states, ToneTest tones_join) {
+void join_third_tones(const CharTones& char_tones, Words& w, std::vector<ToneState>& states, ToneTest tones_join) {
   for (ToneState& s : states) s.extended = false;
   std::size_t kept = 0;
   for (std::size_t next = 1; next < w.size(); ++next) {
@@ -129,7 +129,7 @@ void join_third_tones(Words& w, std::vector<ToneState>& states, ToneTest tones_j
   w.resize(kept + 1);
   states.resize(kept + 1);
   for (std::size_t i = 0; i < w.size(); ++i)
-    if (states[i].extended) states[i].tones = third_tones(w[i]);
+    if (states[i].extended) states[i].tones = third_tones(char_tones, w[i]);
 }
 
 }  // namespace
@@ -141,11 +141,12 @@ void merge_words(Words& w) {
   join_into_previous(w, [](const TaggedWord& prev, const TaggedWord& cur) { return cur.word == prev.word && ordinary(cur.tag); });
   // The readings of a word depend on it and its tag alone, so pass 6 reads the same fresh
   // readings from pass 5's tones.
+  const CharTones& char_tones = CharTones::built_in();
   std::vector<ToneState> states;
   states.reserve(w.size());
-  for (const TaggedWord& t : w) states.push_back({third_tones(t)});
-  join_third_tones(w, states, [](const ThirdTones& prev, const ThirdTones& cur) { return prev.all && cur.all; });
-  join_third_tones(w, states, [](const ThirdTones& prev, const ThirdTones& cur) { return prev.last && cur.first; });
+  for (const TaggedWord& t : w) states.push_back({third_tones(char_tones, t)});
+  join_third_tones(char_tones, w, states, [](const ThirdTones& prev, const ThirdTones& cur) { return prev.all && cur.all; });
+  join_third_tones(char_tones, w, states, [](const ThirdTones& prev, const ThirdTones& cur) { return prev.last && cur.first; });
   join_into_previous(w, [](const TaggedWord& prev, const TaggedWord& cur) { return cur.word == "儿" && ordinary(prev.tag); });
 }
 

@@ -64,15 +64,29 @@ constexpr std::string_view kNeutralTone[] = {
     "咖喱", "扫把", "惦记",
 };
 
-// 64-bit FNV-1a of the word's bytes.
-constexpr std::uint64_t word_hash(std::string_view word) {
-  std::uint64_t hash = 0xCBF29CE484222325ull;
-  for (char c : word) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001B3ull;
-  return hash;
-}
+// A word of one to sixteen bytes as numbers: its size and its first and last (up to) eight
+// bytes, which tell every such word from every other.
+struct WordKey {
+  std::uint64_t head = 0;
+  std::uint64_t tail = 0;
+  std::size_t size = 0;  // 0: no word
 
-// A fixed set of words as an open-addressing table laid out at compile time; `kSlots`, a power
-// of two, is at least twice the number of words.
+  static constexpr std::size_t kMaxSize = 16;
+
+  constexpr explicit WordKey(std::string_view word) : size(word.size()) {
+    const std::size_t n = word.size() < 8 ? word.size() : 8;
+    for (std::size_t i = 0; i < n; ++i) {
+      head |= std::uint64_t{static_cast<unsigned char>(word[i])} << (8 * i);
+      tail |= std::uint64_t{static_cast<unsigned char>(word[word.size() - n + i])} << (8 * i);
+    }
+  }
+  constexpr WordKey() = default;
+  constexpr bool operator==(const WordKey&) const = default;
+  constexpr std::size_t hash() const { return static_cast<std::size_t>(((head ^ (tail * 31) ^ size) * 0x9E3779B97F4A7C15ull) >> 40); }
+};
+
+// A fixed set of words of at most WordKey::kMaxSize bytes as an open-addressing table laid out at
+// compile time; `kSlots`, a power of two, is at least twice the number of words.
 template <std::size_t kSlots>
 class WordSet {
  public:
@@ -80,21 +94,25 @@ class WordSet {
   consteval explicit WordSet(const std::string_view (&words)[N]) {
     static_assert(2 * N <= kSlots && (kSlots & (kSlots - 1)) == 0);
     for (std::string_view word : words) {
-      std::size_t i = word_hash(word) & (kSlots - 1);
-      while (!slots_[i].empty() && slots_[i] != word) i = (i + 1) & (kSlots - 1);
-      slots_[i] = word;
+      if (word.empty() || word.size() > WordKey::kMaxSize) throw "every word has one to sixteen bytes";
+      const WordKey key(word);
+      std::size_t i = key.hash() & (kSlots - 1);
+      while (slots_[i].size != 0 && slots_[i] != key) i = (i + 1) & (kSlots - 1);
+      slots_[i] = key;
     }
   }
 
   bool contains(std::string_view word) const {
-    for (std::size_t i = word_hash(word) & (kSlots - 1);; i = (i + 1) & (kSlots - 1)) {
-      if (slots_[i].empty()) return false;
-      if (slots_[i] == word) return true;
+    if (word.empty() || word.size() > WordKey::kMaxSize) return false;
+    const WordKey key(word);
+    for (std::size_t i = key.hash() & (kSlots - 1);; i = (i + 1) & (kSlots - 1)) {
+      if (slots_[i].size == 0) return false;
+      if (slots_[i] == key) return true;
     }
   }
 
  private:
-  std::array<std::string_view, kSlots> slots_{};  // empty: a free slot (no word is empty)
+  std::array<WordKey, kSlots> slots_{};
 };
 
 constexpr WordSet<128> kNeutralExemptSet(kNeutralExempt);

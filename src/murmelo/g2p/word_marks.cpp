@@ -46,12 +46,12 @@ void mark_apical(std::string& reading) {
   if (reading.size() <= 1 || (reading[0] != 'z' && reading[0] != 'c' && reading[0] != 's' && reading[0] != 'r'))
     return;
   if (!ends_in_numeric(reading)) return;
-  const std::string_view r = reading;
-  const std::size_t at = last_character_offset(r);
-  if (r.starts_with("zi") || r.starts_with("ci") || r.starts_with("si")) {
+  const std::size_t at = last_character_offset(reading);
+  const char first = reading[0];
+  if (reading[1] == 'i' && first != 'r') {  // zi, ci, si
     reading.insert(at, "i");
-  } else if (r.starts_with("ri") ||
-             (r.size() > 2 && (r.starts_with("zhi") || r.starts_with("chi") || r.starts_with("shi")))) {
+  } else if ((reading[1] == 'i' && first == 'r') ||
+             (reading.size() > 2 && first != 'r' && reading[1] == 'h' && reading[2] == 'i')) {  // ri, zhi, chi, shi
     reading.insert(at, "ii");
   }
 }

@@ -213,8 +213,8 @@ class ReadingSymbols {
     slots_.assign(size, Slot{});
     ReadingPieces cut;
     for (const std::string& reading : candidates) {
-      if (reading.empty() || reading.size() > 8) continue;
       const std::uint64_t key = packed(reading);
+      if (key == 0) continue;
       std::size_t i = slot_of(key);
       while (slots_[i].length != 0 && slots_[i].key != key) i = (i + 1) & (slots_.size() - 1);
       if (slots_[i].length != 0) continue;
@@ -224,12 +224,10 @@ class ReadingSymbols {
     }
   }
 
-  // The symbol text of `reading`, or false when it is not one of those made (or holds a zero
-  // byte, which its key could not tell from its end).
+  // The symbol text of `reading`, or false when it is not one of those made.
   bool append(std::string& out, std::string_view reading) const {
-    if (reading.empty() || reading.size() > 8) return false;
-    if (has_zero_byte(reading)) return false;
     const std::uint64_t key = packed(reading);
+    if (key == 0) return false;
     for (std::size_t i = slot_of(key);; i = (i + 1) & (slots_.size() - 1)) {
       const Slot& slot = slots_[i];
       if (slot.length == 0) return false;
@@ -246,17 +244,17 @@ class ReadingSymbols {
     std::uint32_t begin = 0;
     std::uint32_t length = 0;  // 0: empty (every symbol text has a symbol)
   };
-  // A reading holds no zero byte: its bytes with zeros after them stand for it.
+  // The bytes of a reading of one to eight bytes, none of them zero, the first one lowest: one
+  // number for each such reading. 0 for any other text.
   static std::uint64_t packed(std::string_view reading) {
+    if (reading.empty() || reading.size() > 8) return 0;
     std::uint64_t key = 0;
-    std::memcpy(&key, reading.data(), reading.size());
+    for (std::size_t i = 0; i < reading.size(); ++i) {
+      const auto byte = static_cast<unsigned char>(reading[i]);
+      if (byte == 0) return 0;
+      key |= std::uint64_t{byte} << (8 * i);
+    }
     return key;
-  }
-  // `reading` (at most eight bytes) holds a zero byte.
-  static bool has_zero_byte(std::string_view reading) {
-    std::uint64_t padded = ~std::uint64_t{0};
-    std::memcpy(&padded, reading.data(), reading.size());
-    return ((padded - 0x0101010101010101ull) & ~padded & 0x8080808080808080ull) != 0;
   }
   std::size_t slot_of(std::uint64_t key) const {
     return static_cast<std::size_t>(((key * 0x9E3779B97F4A7C15ull) >> 32) & (slots_.size() - 1));
