@@ -132,12 +132,22 @@ void join_third_tones(const CharTones& char_tones, Words& w, std::vector<ToneSta
     if (states[i].extended) states[i].tones = third_tones(char_tones, w[i]);
 }
 
+bool has_word(const Words& w, std::string_view word) {
+  for (const TaggedWord& t : w)
+    if (t.word == word) return true;
+  return false;
+}
+
 }  // namespace
 
 void merge_words(Words& w) {
-  join_bu(w);
-  join_verb_yi_verb(w);
-  join_into_previous(w, [](const TaggedWord& prev, const TaggedWord& cur) { return prev.word == "一" && ordinary(cur.tag); });
+  // The passes of 不, 一 and 儿 join at such a word of the cut alone; without one they keep
+  // every word as it is.
+  if (has_word(w, "不")) join_bu(w);
+  if (has_word(w, "一")) {
+    join_verb_yi_verb(w);
+    join_into_previous(w, [](const TaggedWord& prev, const TaggedWord& cur) { return prev.word == "一" && ordinary(cur.tag); });
+  }
   join_into_previous(w, [](const TaggedWord& prev, const TaggedWord& cur) { return cur.word == prev.word && ordinary(cur.tag); });
   // The readings of a word depend on it and its tag alone, so pass 6 reads the same fresh
   // readings from pass 5's tones.
@@ -147,7 +157,8 @@ void merge_words(Words& w) {
   for (const TaggedWord& t : w) states.push_back({third_tones(char_tones, t)});
   join_third_tones(char_tones, w, states, [](const ThirdTones& prev, const ThirdTones& cur) { return prev.all && cur.all; });
   join_third_tones(char_tones, w, states, [](const ThirdTones& prev, const ThirdTones& cur) { return prev.last && cur.first; });
-  join_into_previous(w, [](const TaggedWord& prev, const TaggedWord& cur) { return cur.word == "儿" && ordinary(prev.tag); });
+  if (has_word(w, "儿"))
+    join_into_previous(w, [](const TaggedWord& prev, const TaggedWord& cur) { return cur.word == "儿" && ordinary(prev.tag); });
 }
 
 }  // namespace scrivly::murmelo
