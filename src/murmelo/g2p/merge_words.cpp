@@ -75,14 +75,7 @@ bool two_equal_characters(std::string_view word) {
   return word.size() == 2 * length && word.substr(0, length) == word.substr(length);
 }
 
-// What passes 5 and 6 need of a word's readings (its char readings, or the single reading "0"
-// when its tag is not ordinary).
-struct ThirdTones {
-  bool all = true;     // every reading ends in 3 (true for none)
-  bool first = false;  // the first reading ends in 3
-  bool last = false;   // the last reading ends in 3
-};
-
+// A word's third tones (not extended).
 ThirdTones third_tones(const CharTones& char_tones, const TaggedWord& w) {
   if (!ordinary(w.tag)) return {false, false, false};
   ThirdTones t;
@@ -101,35 +94,29 @@ ThirdTones third_tones(const CharTones& char_tones, const TaggedWord& w) {
   return t;
 }
 
-// A word's third tones, and whether a pass has extended it.
-struct ToneState {
-  ThirdTones tones;
-  bool extended = false;
-};
-
-// Passes 5 and 6: `tones_join` decides on the two words' third tones, `states` (one per word)
+// Passes 5 and 6: `tones_join` decides on the two words' third tones, `tones` (one per word)
 // are kept in step with the list; a word extended here gets its tones afresh at the end.
 template <class ToneTest>
-void join_third_tones(const CharTones& char_tones, Words& w, std::vector<ToneState>& states, ToneTest tones_join) {
-  for (ToneState& s : states) s.extended = false;
+void join_third_tones(const CharTones& char_tones, Words& w, std::vector<ThirdTones>& tones, ToneTest tones_join) {
+  for (ThirdTones& t : tones) t.extended = false;
   std::size_t kept = 0;
   for (std::size_t next = 1; next < w.size(); ++next) {
-    if (ordinary(w[next].tag) && tones_join(states[kept].tones, states[next].tones) && !states[kept].extended &&
+    if (ordinary(w[next].tag) && tones_join(tones[kept], tones[next]) && !tones[kept].extended &&
         !two_equal_characters(w[kept].word) &&
         segmenter::character_count(w[kept].word) + segmenter::character_count(w[next].word) <= 3) {
       w[kept].word = joined(w[kept].word, w[next].word);
       w[kept].slot = kSlotUnknown;
-      states[kept].extended = true;
+      tones[kept].extended = true;
     } else if (++kept != next) {
       w[kept] = w[next];
-      states[kept] = states[next];
+      tones[kept] = tones[next];
     }
   }
   if (w.empty()) return;
   w.resize(kept + 1);
-  states.resize(kept + 1);
+  tones.resize(kept + 1);
   for (std::size_t i = 0; i < w.size(); ++i)
-    if (states[i].extended) states[i].tones = third_tones(char_tones, w[i]);
+    if (tones[i].extended) tones[i] = third_tones(char_tones, w[i]);
 }
 
 bool has_word(const Words& w, std::string_view word) {
@@ -141,6 +128,11 @@ bool has_word(const Words& w, std::string_view word) {
 }  // namespace
 
 void merge_words(Words& w) {
+  std::vector<ThirdTones> tones;
+  merge_words(w, tones);
+}
+
+void merge_words(Words& w, std::vector<ThirdTones>& tones) {
   // The passes of 不, 一 and 儿 join at such a word of the cut alone; without one they keep
   // every word as it is.
   if (has_word(w, "不")) join_bu(w);
@@ -152,11 +144,10 @@ void merge_words(Words& w) {
   // The readings of a word depend on it and its tag alone, so pass 6 reads the same fresh
   // readings from pass 5's tones.
   const CharTones& char_tones = CharTones::built_in();
-  std::vector<ToneState> states;
-  states.reserve(w.size());
-  for (const TaggedWord& t : w) states.push_back({third_tones(char_tones, t)});
-  join_third_tones(char_tones, w, states, [](const ThirdTones& prev, const ThirdTones& cur) { return prev.all && cur.all; });
-  join_third_tones(char_tones, w, states, [](const ThirdTones& prev, const ThirdTones& cur) { return prev.last && cur.first; });
+  tones.clear();
+  for (const TaggedWord& t : w) tones.push_back(third_tones(char_tones, t));
+  join_third_tones(char_tones, w, tones, [](const ThirdTones& prev, const ThirdTones& cur) { return prev.all && cur.all; });
+  join_third_tones(char_tones, w, tones, [](const ThirdTones& prev, const ThirdTones& cur) { return prev.last && cur.first; });
   if (has_word(w, "儿"))
     join_into_previous(w, [](const TaggedWord& prev, const TaggedWord& cur) { return cur.word == "儿" && ordinary(prev.tag); });
 }

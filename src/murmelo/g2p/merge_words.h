@@ -22,7 +22,18 @@ struct TaggedWord {
   friend bool operator==(const TaggedWord& a, const TaggedWord& b) { return a.word == b.word && a.tag == b.tag; }
 };
 
+// What the third-tone passes know of a word's readings (its char readings, or the single
+// reading "0" when its tag is not ordinary), and whether one of them has extended it.
+struct ThirdTones {
+  bool all = true;     // every reading ends in 3 (true for none)
+  bool first = false;  // the first reading ends in 3
+  bool last = false;   // the last reading ends in 3
+  bool extended = false;
+};
+
 // Runs the seven passes in order over `words`, which are the consecutive pieces of one text.
+// `tones` is working room, which a caller merging list after list can keep.
+void merge_words(std::vector<TaggedWord>& words, std::vector<ThirdTones>& tones);
 void merge_words(std::vector<TaggedWord>& words);
 
 }  // namespace scrivly::murmelo
