@@ -145,7 +145,8 @@ constexpr WordSet<1024> kNeutralToneSet(kNeutralTone);
 }  // namespace
 
 bool is_neutral_exempt_word(std::string_view word) {
-  if (word.size() < 6) return false;  // every listed word has two or more three-byte characters
+  // Every listed word has two to four three-byte characters.
+  if (word.size() < 6 || word.size() > 12 || word.size() % 3 != 0) return false;
   return kNeutralExemptSet.contains(word);
 }
 

@@ -188,7 +188,9 @@ void yi_rule(const WordChars& chars, std::vector<std::string>& readings) {
 }
 
 // The first rule of the ordered list that applies, on the last reading or at the 个.
-void neutral_suffix_rule(std::string_view tag, const WordChars& chars, std::vector<std::string>& readings) {
+// `has_listed_window`: a two-character window of the word is a listed neutral-tone word.
+void neutral_suffix_rule(std::string_view tag, const WordChars& chars, bool has_listed_window,
+                         std::vector<std::string>& readings) {
   const std::size_t n = chars.size();
   const std::uint8_t last = n > 0 ? kCharClasses.of(chars.last_key()) : 0;
   const std::uint8_t before_last = n >= 2 ? kCharClasses.of(chars.key(n - 2)) : 0;
@@ -212,7 +214,9 @@ void neutral_suffix_rule(std::string_view tag, const WordChars& chars, std::vect
     set_tone_at(readings, 0, '5');
     return;
   }
-  if (ends_in_neutral_tone_word(chars.word())) set_last_tone(readings, '5');
+  // A word of two three-byte characters is its only window.
+  const bool only_window = chars.size() == 2 && chars.word().size() == 6;
+  if (only_window ? has_listed_window : ends_in_neutral_tone_word(chars.word())) set_last_tone(readings, '5');
 }
 
 void neutral_tone_rules(std::string_view tag, const WordChars& chars, LazySplit& split,
@@ -222,12 +226,12 @@ void neutral_tone_rules(std::string_view tag, const WordChars& chars, LazySplit&
   if (repeats_neutral)
     for (std::size_t j = 1; j < chars.size(); ++j)
       if (chars.key(j) == chars.key(j - 1)) set_tone_at(readings, j, '5');
-  neutral_suffix_rule(tag, chars, readings);
-  // Both parts are pieces of the word: without a listed word among its two-character windows
-  // neither can end in one, and the cut is not needed.
   bool has_listed_window = false;
   for (std::size_t i = 0; i + 1 < chars.size() && !has_listed_window; ++i)
     has_listed_window = is_neutral_tone_word(chars.span(i, i + 2));
+  neutral_suffix_rule(tag, chars, has_listed_window, readings);
+  // Both parts are pieces of the word: without a listed word among its two-character windows
+  // neither can end in one, and the cut is not needed.
   if (!has_listed_window) return;
   // A word of two characters is cut into its characters, which are too short to end in a listed
   // word, or not at all: then only its second reading can become neutral.
