@@ -28,51 +28,44 @@ class WordChars {
   // Cuts `word` into its characters as segmenter::decode_at steps through them.
   void assign(std::string_view word) {
     word_ = word;
-    keys_.clear();
-    starts_.clear();
+    chars_.clear();
     for (std::size_t pos = 0; pos < word.size();) {
       std::size_t length = 0;
       segmenter::decode_at(word, pos, length);
-      starts_.push_back(static_cast<std::uint32_t>(pos));
-      keys_.push_back(char_key(word.substr(pos, length)));
+      chars_.push_back({char_key(word.substr(pos, length)), static_cast<std::uint32_t>(pos)});
       pos += length;
     }
-    starts_.push_back(static_cast<std::uint32_t>(word.size()));
   }
 
   // Room for words of up to `bytes` bytes.
-  void reserve(std::size_t bytes) {
-    keys_.reserve(bytes);
-    starts_.reserve(bytes + 1);
-  }
+  void reserve(std::size_t bytes) { chars_.reserve(bytes); }
 
   std::string_view word() const { return word_; }
-  std::size_t size() const { return keys_.size(); }
-  std::uint32_t key(std::size_t i) const { return keys_[i]; }
-  std::uint32_t last_key() const { return keys_.back(); }
+  std::size_t size() const { return chars_.size(); }
+  std::uint32_t key(std::size_t i) const { return chars_[i].key; }
+  std::uint32_t last_key() const { return chars_.back().key; }
+  // The byte offset of character i (i == size(): the word's end).
+  std::size_t offset(std::size_t i) const { return i < chars_.size() ? chars_[i].start : word_.size(); }
   // Characters [from, to) as a view of the word.
   std::string_view span(std::size_t from, std::size_t to) const {
-    return word_.substr(starts_[from], starts_[to] - starts_[from]);
+    return word_.substr(offset(from), offset(to) - offset(from));
   }
   std::string_view at(std::size_t i) const { return span(i, i + 1); }
-  // The byte offset of character i (i == size(): the word's end).
-  std::size_t offset(std::size_t i) const { return starts_[i]; }
-  bool contains(std::uint32_t key) const {
-    for (std::uint32_t k : keys_)
-      if (k == key) return true;
-    return false;
-  }
+  bool contains(std::uint32_t key) const { return find(key) < chars_.size(); }
   // The first position of `key`, or size().
   std::size_t find(std::uint32_t key) const {
-    for (std::size_t i = 0; i < keys_.size(); ++i)
-      if (keys_[i] == key) return i;
-    return keys_.size();
+    for (std::size_t i = 0; i < chars_.size(); ++i)
+      if (chars_[i].key == key) return i;
+    return chars_.size();
   }
 
  private:
+  struct Char {
+    std::uint32_t key;
+    std::uint32_t start;  // byte offset in the word
+  };
   std::string_view word_;
-  std::vector<std::uint32_t> keys_;
-  std::vector<std::uint32_t> starts_;
+  std::vector<Char> chars_;
 };
 
 }  // namespace scrivly::murmelo
