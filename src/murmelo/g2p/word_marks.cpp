@@ -41,10 +41,7 @@ bool ends_in_numeric(std::string_view s) {
 
 }  // namespace
 
-void mark_apical(std::string& reading) {
-  // Only readings that begin with z, c, s or r can be marked.
-  if (reading.size() <= 1 || (reading[0] != 'z' && reading[0] != 'c' && reading[0] != 's' && reading[0] != 'r'))
-    return;
+void mark_apical_sibilant(std::string& reading) {
   if (!ends_in_numeric(reading)) return;
   const std::size_t at = last_character_offset(reading);
   const char first = reading[0];
@@ -60,10 +57,9 @@ void apply_erhua(std::string_view word, std::string_view tag, std::vector<std::s
   apply_erhua(WordChars(word), tag, readings);
 }
 
-void apply_erhua(const WordChars& chars, std::string_view tag, std::vector<std::string>& readings) {
+void apply_erhua_with_er(const WordChars& chars, std::string_view tag, std::vector<std::string>& readings) {
   constexpr std::uint32_t kEr = char_key("儿");
-  // Both steps need a 儿 in the word.
-  if (readings.empty() || !chars.contains(kEr)) return;
+  if (readings.empty()) return;
   const std::string_view word = chars.word();
   const std::size_t n = chars.size();
   std::string& last = readings.back();
