@@ -32,7 +32,7 @@ class WordChars {
     for (std::size_t pos = 0; pos < word.size();) {
       std::size_t length = 0;
       segmenter::decode_at(word, pos, length);
-      chars_.push_back({char_key(word.substr(pos, length)), static_cast<std::uint32_t>(pos)});
+      chars_.push_back({key_at(word, pos, length), static_cast<std::uint32_t>(pos)});
       pos += length;
     }
   }
@@ -60,6 +60,17 @@ class WordChars {
   }
 
  private:
+  // char_key of the `length` (one to four) bytes at `pos`.
+  static std::uint32_t key_at(std::string_view word, std::size_t pos, std::size_t length) {
+    const auto byte = [&](std::size_t i) { return std::uint32_t{static_cast<unsigned char>(word[pos + i])}; };
+    switch (length) {
+      case 1: return byte(0) << 24;
+      case 2: return byte(0) << 24 | byte(1) << 16;
+      case 3: return byte(0) << 24 | byte(1) << 16 | byte(2) << 8;
+      default: return byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3);
+    }
+  }
+
   struct Char {
     std::uint32_t key;
     std::uint32_t start;  // byte offset in the word
