@@ -78,6 +78,9 @@ bool two_equal_characters(std::string_view word) {
 // A word's third tones (not extended).
 ThirdTones third_tones(const CharTones& char_tones, const TaggedWord& w) {
   if (!ordinary(w.tag)) return {false, false, false};
+  // A word of more than eight bytes has three or more characters: passes 5 and 6 join it with no
+  // other word, whatever its tones, and never read them.
+  if (w.word.size() > 8) return {false, false, false};
   ThirdTones t;
   bool any = false;
   for (std::size_t pos = 0; pos < w.word.size();) {
