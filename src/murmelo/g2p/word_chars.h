@@ -29,10 +29,13 @@ class WordChars {
   void assign(std::string_view word) {
     word_ = word;
     chars_.clear();
+    present_ = 0;
     for (std::size_t pos = 0; pos < word.size();) {
       std::size_t length = 0;
       segmenter::decode_at(word, pos, length);
-      chars_.push_back({key_at(word, pos, length), static_cast<std::uint32_t>(pos)});
+      const std::uint32_t key = key_at(word, pos, length);
+      chars_.push_back({key, static_cast<std::uint32_t>(pos)});
+      present_ |= presence_bit(key);
       pos += length;
     }
   }
@@ -54,6 +57,7 @@ class WordChars {
   bool contains(std::uint32_t key) const { return find(key) < chars_.size(); }
   // The first position of `key`, or size().
   std::size_t find(std::uint32_t key) const {
+    if ((present_ & presence_bit(key)) == 0) return chars_.size();
     for (std::size_t i = 0; i < chars_.size(); ++i)
       if (chars_[i].key == key) return i;
     return chars_.size();
@@ -71,12 +75,17 @@ class WordChars {
     }
   }
 
+  // One of 64 bits for a key (from the low bits of the last byte of a three-byte character):
+  // a key whose bit the word lacks is not among its characters.
+  static std::uint64_t presence_bit(std::uint32_t key) { return std::uint64_t{1} << ((key >> 8) & 63); }
+
   struct Char {
     std::uint32_t key;
     std::uint32_t start;  // byte offset in the word
   };
   std::string_view word_;
   std::vector<Char> chars_;
+  std::uint64_t present_ = 0;  // the presence bits of the characters
 };
 
 }  // namespace scrivly::murmelo
