@@ -142,6 +142,32 @@ class WordSet {
 constexpr WordSet<128> kNeutralExemptSet(kNeutralExempt);
 constexpr WordSet<1024> kNeutralToneSet(kNeutralTone);
 
+// A quick no for most words of six bytes: one bit for each pair of low six bits of their third
+// and sixth bytes (the last bytes of their two characters), set for the listed words.
+class SixByteFilter {
+ public:
+  template <std::size_t N>
+  consteval explicit SixByteFilter(const std::string_view (&words)[N]) {
+    for (std::string_view word : words) {
+      if (word.size() != 6) throw "every word has six bytes";
+      const std::size_t bit = bit_of(word);
+      bits_[bit / 64] |= std::uint64_t{1} << (bit % 64);
+    }
+  }
+  bool may_hold(std::string_view word) const {
+    const std::size_t bit = bit_of(word);
+    return ((bits_[bit / 64] >> (bit % 64)) & 1) != 0;
+  }
+
+ private:
+  static constexpr std::size_t bit_of(std::string_view word) {
+    return (static_cast<unsigned char>(word[2]) & 63u) << 6 | (static_cast<unsigned char>(word[5]) & 63u);
+  }
+  std::array<std::uint64_t, 64> bits_{};
+};
+
+constexpr SixByteFilter kNeutralToneFilter(kNeutralTone);
+
 }  // namespace
 
 bool is_neutral_exempt_word(std::string_view word) {
@@ -152,7 +178,7 @@ bool is_neutral_exempt_word(std::string_view word) {
 
 bool is_neutral_tone_word(std::string_view word) {
   if (word.size() != 6) return false;  // every listed word has two three-byte characters
-  return kNeutralToneSet.contains(word);
+  return kNeutralToneFilter.may_hold(word) && kNeutralToneSet.contains(word);
 }
 
 }  // namespace scrivly::murmelo
