@@ -142,18 +142,19 @@ class WordSet {
 constexpr WordSet<128> kNeutralExemptSet(kNeutralExempt);
 constexpr WordSet<1024> kNeutralToneSet(kNeutralTone);
 
-// A quick no for most words of six bytes: one bit for each pair of low six bits of their third
-// and sixth bytes (the last bytes of their two characters), set for the listed words.
-class SixByteFilter {
+// A quick no for most words: one bit for each pair of low six bits of a word's third and last
+// bytes (the last bytes of its first and last characters), set for the listed words.
+class WordFilter {
  public:
   template <std::size_t N>
-  consteval explicit SixByteFilter(const std::string_view (&words)[N]) {
+  consteval explicit WordFilter(const std::string_view (&words)[N]) {
     for (std::string_view word : words) {
-      if (word.size() != 6) throw "every word has six bytes";
+      if (word.size() < 3) throw "every word has three or more bytes";
       const std::size_t bit = bit_of(word);
       bits_[bit / 64] |= std::uint64_t{1} << (bit % 64);
     }
   }
+  // `word` has three or more bytes.
   bool may_hold(std::string_view word) const {
     const std::size_t bit = bit_of(word);
     return ((bits_[bit / 64] >> (bit % 64)) & 1) != 0;
@@ -161,19 +162,20 @@ class SixByteFilter {
 
  private:
   static constexpr std::size_t bit_of(std::string_view word) {
-    return (static_cast<unsigned char>(word[2]) & 63u) << 6 | (static_cast<unsigned char>(word[5]) & 63u);
+    return (static_cast<unsigned char>(word[2]) & 63u) << 6 | (static_cast<unsigned char>(word.back()) & 63u);
   }
   std::array<std::uint64_t, 64> bits_{};
 };
 
-constexpr SixByteFilter kNeutralToneFilter(kNeutralTone);
+constexpr WordFilter kNeutralToneFilter(kNeutralTone);
+constexpr WordFilter kNeutralExemptFilter(kNeutralExempt);
 
 }  // namespace
 
 bool is_neutral_exempt_word(std::string_view word) {
   // Every listed word has two to four three-byte characters.
   if (word.size() < 6 || word.size() > 12 || word.size() % 3 != 0) return false;
-  return kNeutralExemptSet.contains(word);
+  return kNeutralExemptFilter.may_hold(word) && kNeutralExemptSet.contains(word);
 }
 
 bool is_neutral_tone_word(std::string_view word) {
