@@ -158,5 +158,15 @@ int main(int argc, char** argv) {
     std::printf("  g2p_zhuyin: %.3f s wall, %.3f s CPU, %.1f MB per CPU second (%zu bytes out)\n", elapsed, cpu,
                 bytes / 1e6 / cpu, out_bytes);
   }
+  // A caller converting sentence after sentence keeps the working room.
+  murmelo::ZhuyinScratch scratch;
+  for (int i = 0; i < repeats; ++i) {
+    std::size_t out_bytes = 0;
+    const double cpu_start = thread_cpu_seconds();
+    for (const std::string& line : sample) out_bytes += murmelo::g2p_zhuyin(line, scratch).size();
+    const double cpu = thread_cpu_seconds() - cpu_start;
+    std::printf("  g2p_zhuyin with kept room: %.3f s CPU, %.1f MB per CPU second (%zu bytes out)\n", cpu,
+                bytes / 1e6 / cpu, out_bytes);
+  }
   return 0;
 }

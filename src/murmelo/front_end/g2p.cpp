@@ -80,11 +80,11 @@ Status<G2PError> append_latin(std::string& out, const regex::Regex& token_patter
   return Unit{};
 }
 
-Status<G2PError> append_han(std::string& out, std::string_view run, bool is_v11) {
+Status<G2PError> append_han(std::string& out, std::string_view run, bool is_v11, ZhuyinScratch& scratch) {
   const std::string normalized = normalize_punctuation(run);
   if (is_v11) {
     if (!out.empty() && !ends_with_space(out)) out.push_back(' ');
-    out += g2p_zhuyin(normalized);
+    out += g2p_zhuyin(normalized, scratch);
     out.push_back(' ');
     return Unit{};
   }
@@ -103,9 +103,10 @@ Result<std::string, G2PError> g2p(std::string_view text, bool is_v11) {
   if (!compiled) return err(G2PError(compiled.error()));
   const std::string working = with_number_words(compiled->number, text);
   std::string out;
+  ZhuyinScratch scratch;
   for (auto runs = compiled->run.captures_iter(working); std::optional<regex::Captures> run = runs.next();) {
     if (std::optional<std::string_view> han = run->get(1)) {
-      SCRIVLY_TRY(append_han(out, *han, is_v11));
+      SCRIVLY_TRY(append_han(out, *han, is_v11, scratch));
     } else if (std::optional<std::string_view> punctuation = run->get(2)) {
       trim_end(out);
       out += normalize_punctuation(*punctuation);

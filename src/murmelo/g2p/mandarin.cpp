@@ -86,8 +86,8 @@ std::string_view adjusted_tag(std::string_view word, std::string_view tag) {
   return tag;
 }
 
-void add_word(TokenWriter& tokens, const TaggedWord& tagged, std::vector<std::string>& readings) {
-  const std::string& word = tagged.word;
+void add_word(TokenWriter& tokens, const TaggedWord& tagged, std::vector<std::string>& readings, WordChars& chars) {
+  const std::string_view word = tagged.word;
   const std::string_view tag = adjusted_tag(word, tagged.tag);
   if (tag == "x" || tag == "eng") {
     if (all_characters(word, segmenter::is_white_space)) {
@@ -95,7 +95,7 @@ void add_word(TokenWriter& tokens, const TaggedWord& tagged, std::vector<std::st
       return;
     }
     const bool punctuation = tag == "x" && zh_punctuation_contains(word);
-    tokens.add(tag, punctuation ? std::string_view(word) : std::string_view{});
+    tokens.add(tag, punctuation ? word : std::string_view{});
     return;
   }
   tokens.separate();
@@ -104,27 +104,39 @@ void add_word(TokenWriter& tokens, const TaggedWord& tagged, std::vector<std::st
   else
     word_readings_into(word, tagged.slot, readings);
   for (std::string& reading : readings) mark_apical(reading);
-  apply_tone_sandhi(word, tag, readings);
-  apply_erhua(word, tag, readings);
+  chars.assign(word);
+  apply_tone_sandhi(chars, tag, readings);
+  apply_erhua(chars, tag, readings);
   tokens.add_written(tag, [&](std::string& out) { append_word_zhuyin(out, readings); });
 }
 
 }  // namespace
 
-std::string g2p_zhuyin(std::string_view text) {
+std::string g2p_zhuyin(std::string_view text, ZhuyinScratch& scratch) {
   const segmenter::Segmenter& seg = phrase_segmenter();
-  std::vector<TaggedWord> words;
+  std::vector<TaggedWord>& words = scratch.words_;
   const std::vector<std::string_view> cut = seg.cut(text, true);
+  words.clear();
   words.reserve(cut.size());
   for (std::string_view word : cut) {
     const std::uint32_t slot = built_in_slot(word);
-    words.push_back({std::string(word), tag_of(seg, word, slot), slot});
+    words.push_back({word, tag_of(seg, word, slot), slot});
   }
-  merge_words(words);
+  scratch.tones_.reserve(words.size());
+  merge_words(words, scratch.tones_);
+  // Room for the longest word's characters and readings before the first word.
+  std::size_t longest = 0;
+  for (const TaggedWord& word : words) longest = std::max(longest, word.word.size());
+  scratch.chars_.reserve(longest);
+  scratch.readings_.reserve(longest);
   TokenWriter tokens(text.size());
-  std::vector<std::string> readings;
-  for (const TaggedWord& word : words) add_word(tokens, word, readings);
+  for (const TaggedWord& word : words) add_word(tokens, word, scratch.readings_, scratch.chars_);
   return tokens.take();
+}
+
+std::string g2p_zhuyin(std::string_view text) {
+  ZhuyinScratch scratch;
+  return g2p_zhuyin(text, scratch);
 }
 
 }  // namespace scrivly::murmelo

@@ -6,9 +6,25 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "murmelo/g2p/merge_words.h"
+#include "murmelo/g2p/word_chars.h"
 
 namespace scrivly::murmelo {
 
+// The working room of g2p_zhuyin, which a caller converting text after text keeps so that only
+// the results are allocated. Used by one call at a time.
+class ZhuyinScratch {
+ private:
+  friend std::string g2p_zhuyin(std::string_view text, ZhuyinScratch& scratch);
+  std::vector<TaggedWord> words_;
+  std::vector<ThirdTones> tones_;
+  std::vector<std::string> readings_;
+  WordChars chars_;
+};
+
+std::string g2p_zhuyin(std::string_view text, ZhuyinScratch& scratch);
 std::string g2p_zhuyin(std::string_view text);
 
 }  // namespace scrivly::murmelo

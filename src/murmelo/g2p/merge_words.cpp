@@ -1,6 +1,6 @@
 #include "murmelo/g2p/merge_words.h"
 
-#include "murmelo/g2p/readings.h"
+#include "murmelo/g2p/char_tones.h"
 #include "platform/segmenter/han.h"
 
 namespace scrivly::murmelo {
@@ -8,52 +8,65 @@ namespace {
 
 using Words = std::vector<TaggedWord>;
 
-bool ordinary(std::string_view tag) { return tag != "x" && tag != "eng"; }
+bool ordinary(std::string_view tag) { return !(tag.size() == 1 && tag[0] == 'x') && tag != "eng"; }
 
-// Compared as views: the sizes first, then the bytes.
-bool is(std::string_view word, std::string_view text) { return word == text; }
+// `first` extended by `next`, the piece of the text right after it.
+std::string_view joined(std::string_view first, std::string_view next) {
+  return std::string_view(first.data(), first.size() + next.size());
+}
 
-void join_bu(Words& w) {
-  for (std::size_t i = 1; i < w.size();) {
-    if (is(w[i - 1].word, "不") && ordinary(w[i].tag)) {
-      w[i].word = "不" + w[i].word;
-      w[i].slot = kSlotUnknown;
-      w.erase(w.begin() + static_cast<std::ptrdiff_t>(i - 1));
+// Each pass below reads the list once, front to back, and writes what it keeps over it: the word
+// last kept is the previous word of the next one read, as if each join erased the word it took.
+// `keep(kept, next, read)`, with `kept` the index of the word last kept and `next` the index of
+// the next word read, either joins words into w[kept] and returns the index after the last
+// word it took, or returns `next` unchanged, and the word there is kept.
+template <class Keep>
+void compact(Words& w, Keep keep) {
+  if (w.empty()) return;
+  std::size_t kept = 0;
+  for (std::size_t next = 1; next < w.size();) {
+    const std::size_t after = keep(kept, next);
+    if (after != next) {
+      w[kept].slot = kSlotUnknown;
+      next = after;
     } else {
-      ++i;
+      // Until the first join every word stays where it is.
+      if (++kept != next) w[kept] = w[next];
+      ++next;
     }
   }
+  w.resize(kept + 1);
+}
+
+void join_bu(Words& w) {
+  compact(w, [&](std::size_t kept, std::size_t next) {
+    if (w[kept].word != "不" || !ordinary(w[next].tag)) return next;
+    w[kept].word = joined(w[kept].word, w[next].word);
+    w[kept].tag = w[next].tag;
+    return next + 1;
+  });
 }
 
 void join_verb_yi_verb(Words& w) {
-  for (std::size_t i = 1; i < w.size();) {
-    if (is(w[i].word, "一") && i + 1 < w.size() && w[i - 1].word == w[i + 1].word && is(w[i - 1].tag, "v") &&
-        ordinary(w[i + 1].tag)) {
-      w[i - 1].word += "一" + w[i + 1].word;
-      w[i - 1].slot = kSlotUnknown;
-      w[i - 1].tag = "v";
-      w.erase(w.begin() + static_cast<std::ptrdiff_t>(i), w.begin() + static_cast<std::ptrdiff_t>(i + 2));
-    } else {
-      ++i;
-    }
-  }
+  compact(w, [&](std::size_t kept, std::size_t next) {
+    if (w[next].word != "一" || next + 1 >= w.size() || w[kept].word != w[next + 1].word || w[kept].tag != "v" ||
+        !ordinary(w[next + 1].tag))
+      return next;
+    w[kept].word = joined(joined(w[kept].word, w[next].word), w[next + 1].word);
+    w[kept].tag = "v";
+    return next + 2;
+  });
 }
 
-// Appends the current word to the previous one while `joins(previous, current)` holds.
+// Appends the next word to the previous one while `joins(previous, next)` holds.
 template <class Joins>
 void join_into_previous(Words& w, Joins joins) {
-  for (std::size_t i = 1; i < w.size();) {
-    if (joins(w[i - 1], w[i])) {
-      w[i - 1].word += w[i].word;
-      w[i - 1].slot = kSlotUnknown;
-      w.erase(w.begin() + static_cast<std::ptrdiff_t>(i));
-    } else {
-      ++i;
-    }
-  }
+  compact(w, [&](std::size_t kept, std::size_t next) {
+    if (!joins(w[kept], w[next])) return next;
+    w[kept].word = joined(w[kept].word, w[next].word);
+    return next + 1;
+  });
 }
-
-bool ends_third(std::string_view r) { return !r.empty() && r.back() == '3'; }
 
 bool two_equal_characters(std::string_view word) {
   if (word.empty()) return false;
@@ -62,24 +75,20 @@ bool two_equal_characters(std::string_view word) {
   return word.size() == 2 * length && word.substr(0, length) == word.substr(length);
 }
 
-// What passes 5 and 6 need of a word's readings (its char readings, or the single reading "0"
-// when its tag is not ordinary).
-struct ThirdTones {
-  bool all = true;     // every reading ends in 3 (true for none)
-  bool first = false;  // the first reading ends in 3
-  bool last = false;   // the last reading ends in 3
-};
-
-ThirdTones third_tones(const TaggedWord& w) {
+// A word's third tones (not extended).
+ThirdTones third_tones(const CharTones& char_tones, const TaggedWord& w) {
   if (!ordinary(w.tag)) return {false, false, false};
+  // A word of more than eight bytes has three or more characters: passes 5 and 6 join it with no
+  // other word, whatever its tones, and never read them.
+  if (w.word.size() > 8) return {false, false, false};
   ThirdTones t;
   bool any = false;
   for (std::size_t pos = 0; pos < w.word.size();) {
     std::size_t length = 0;
-    const std::string_view reading = char_reading(segmenter::decode_at(w.word, pos, length));
+    const CharTone tone = char_tones.of(segmenter::decode_at(w.word, pos, length));
     pos += length;
-    if (reading.empty()) continue;
-    const bool third = ends_third(reading);
+    if (!tone.has_reading) continue;
+    const bool third = tone.third;
     if (!any) t.first = third;
     t.last = third;
     t.all = t.all && third;
@@ -90,44 +99,60 @@ ThirdTones third_tones(const TaggedWord& w) {
 
 // Passes 5 and 6: `tones_join` decides on the two words' third tones, `tones` (one per word)
 // are kept in step with the list; a word extended here gets its tones afresh at the end.
-// `extended` is working room, reused by both passes.
 template <class ToneTest>
-void join_third_tones(Words& w, std::vector<ThirdTones>& tones, std::vector<bool>& extended, ToneTest tones_join) {
-  extended.assign(w.size(), false);
-  for (std::size_t i = 1; i < w.size();) {
-    if (ordinary(w[i].tag) && tones_join(tones[i - 1], tones[i]) && !extended[i - 1] &&
-        !two_equal_characters(w[i - 1].word) &&
-        segmenter::character_count(w[i - 1].word) + segmenter::character_count(w[i].word) <= 3) {
-      w[i - 1].word += w[i].word;
-      w[i - 1].slot = kSlotUnknown;
-      extended[i - 1] = true;
-      w.erase(w.begin() + static_cast<std::ptrdiff_t>(i));
-      tones.erase(tones.begin() + static_cast<std::ptrdiff_t>(i));
-      extended.erase(extended.begin() + static_cast<std::ptrdiff_t>(i));
-    } else {
-      ++i;
+void join_third_tones(const CharTones& char_tones, Words& w, std::vector<ThirdTones>& tones, ToneTest tones_join) {
+  for (ThirdTones& t : tones) t.extended = false;
+  std::size_t kept = 0;
+  for (std::size_t next = 1; next < w.size(); ++next) {
+    if (ordinary(w[next].tag) && tones_join(tones[kept], tones[next]) && !tones[kept].extended &&
+        !two_equal_characters(w[kept].word) &&
+        segmenter::character_count(w[kept].word) + segmenter::character_count(w[next].word) <= 3) {
+      w[kept].word = joined(w[kept].word, w[next].word);
+      w[kept].slot = kSlotUnknown;
+      tones[kept].extended = true;
+    } else if (++kept != next) {
+      w[kept] = w[next];
+      tones[kept] = tones[next];
     }
   }
+  if (w.empty()) return;
+  w.resize(kept + 1);
+  tones.resize(kept + 1);
   for (std::size_t i = 0; i < w.size(); ++i)
-    if (extended[i]) tones[i] = third_tones(w[i]);
+    if (tones[i].extended) tones[i] = third_tones(char_tones, w[i]);
+}
+
+bool has_word(const Words& w, std::string_view word) {
+  for (const TaggedWord& t : w)
+    if (t.word == word) return true;
+  return false;
 }
 
 }  // namespace
 
 void merge_words(Words& w) {
-  join_bu(w);
-  join_verb_yi_verb(w);
-  join_into_previous(w, [](const TaggedWord& prev, const TaggedWord& cur) { return is(prev.word, "一") && ordinary(cur.tag); });
+  std::vector<ThirdTones> tones;
+  merge_words(w, tones);
+}
+
+void merge_words(Words& w, std::vector<ThirdTones>& tones) {
+  // The passes of 不, 一 and 儿 join at such a word of the cut alone; without one they keep
+  // every word as it is.
+  if (has_word(w, "不")) join_bu(w);
+  if (has_word(w, "一")) {
+    join_verb_yi_verb(w);
+    join_into_previous(w, [](const TaggedWord& prev, const TaggedWord& cur) { return prev.word == "一" && ordinary(cur.tag); });
+  }
   join_into_previous(w, [](const TaggedWord& prev, const TaggedWord& cur) { return cur.word == prev.word && ordinary(cur.tag); });
   // The readings of a word depend on it and its tag alone, so pass 6 reads the same fresh
   // readings from pass 5's tones.
-  std::vector<ThirdTones> tones;
-  tones.reserve(w.size());
-  for (const TaggedWord& t : w) tones.push_back(third_tones(t));
-  std::vector<bool> extended;
-  join_third_tones(w, tones, extended, [](const ThirdTones& prev, const ThirdTones& cur) { return prev.all && cur.all; });
-  join_third_tones(w, tones, extended, [](const ThirdTones& prev, const ThirdTones& cur) { return prev.last && cur.first; });
-  join_into_previous(w, [](const TaggedWord& prev, const TaggedWord& cur) { return is(cur.word, "儿") && ordinary(prev.tag); });
+  const CharTones& char_tones = CharTones::built_in();
+  tones.clear();
+  for (const TaggedWord& t : w) tones.push_back(third_tones(char_tones, t));
+  join_third_tones(char_tones, w, tones, [](const ThirdTones& prev, const ThirdTones& cur) { return prev.all && cur.all; });
+  join_third_tones(char_tones, w, tones, [](const ThirdTones& prev, const ThirdTones& cur) { return prev.last && cur.first; });
+  if (has_word(w, "儿"))
+    join_into_previous(w, [](const TaggedWord& prev, const TaggedWord& cur) { return cur.word == "儿" && ordinary(prev.tag); });
 }
 
 }  // namespace scrivly::murmelo

@@ -1,6 +1,10 @@
 #include "murmelo/g2p/sandhi_words.h"
 
-#include "platform/segmenter/flat_string_map.h"
+#include <array>
+#include <bit>
+#include <cstring>
+#include <type_traits>
+#include <cstdint>
 
 namespace scrivly::murmelo {
 namespace {
@@ -63,27 +67,120 @@ constexpr std::string_view kNeutralTone[] = {
     "咖喱", "扫把", "惦记",
 };
 
-template <std::size_t N>
-segmenter::FlatStringMap<bool> set_of(const std::string_view (&words)[N]) {
-  segmenter::FlatStringMap<bool> set(N);
-  for (std::string_view word : words) {
-    bool inserted = false;
-    set.find_or_insert(word, true, inserted);
+// A word of one to sixteen bytes as numbers: its size and its first and last (up to) eight
+// bytes, which tell every such word from every other.
+struct WordKey {
+  std::uint64_t head = 0;
+  std::uint64_t tail = 0;
+  std::size_t size = 0;  // 0: no word
+
+  static constexpr std::size_t kMaxSize = 16;
+
+  constexpr explicit WordKey(std::string_view word) : size(word.size()) {
+    if (!std::is_constant_evaluated() && std::endian::native == std::endian::little && word.size() >= 4) {
+      load(word);
+      return;
+    }
+    const std::size_t n = word.size() < 8 ? word.size() : 8;
+    for (std::size_t i = 0; i < n; ++i) {
+      head |= std::uint64_t{static_cast<unsigned char>(word[i])} << (8 * i);
+      tail |= std::uint64_t{static_cast<unsigned char>(word[word.size() - n + i])} << (8 * i);
+    }
   }
-  return set;
-}
+  constexpr WordKey() = default;
+
+  // The same numbers read with whole loads (little-endian order, four or more bytes).
+  void load(std::string_view word) {
+    const char* p = word.data();
+    if (word.size() >= 8) {
+      std::memcpy(&head, p, 8);
+      std::memcpy(&tail, p + word.size() - 8, 8);
+      return;
+    }
+    // The two four-byte loads overlap on equal bytes.
+    std::uint32_t low = 0;
+    std::uint32_t high = 0;
+    std::memcpy(&low, p, 4);
+    std::memcpy(&high, p + word.size() - 4, 4);
+    head = std::uint64_t{low} | (std::uint64_t{high} << (8 * (word.size() - 4)));
+    tail = head;
+  }
+  constexpr bool operator==(const WordKey&) const = default;
+  constexpr std::size_t hash() const { return static_cast<std::size_t>(((head ^ (tail * 31) ^ size) * 0x9E3779B97F4A7C15ull) >> 40); }
+};
+
+// A fixed set of words of at most WordKey::kMaxSize bytes as an open-addressing table laid out at
+// compile time; `kSlots`, a power of two, is at least twice the number of words.
+template <std::size_t kSlots>
+class WordSet {
+ public:
+  template <std::size_t N>
+  consteval explicit WordSet(const std::string_view (&words)[N]) {
+    static_assert(2 * N <= kSlots && (kSlots & (kSlots - 1)) == 0);
+    for (std::string_view word : words) {
+      if (word.empty() || word.size() > WordKey::kMaxSize) throw "every word has one to sixteen bytes";
+      const WordKey key(word);
+      std::size_t i = key.hash() & (kSlots - 1);
+      while (slots_[i].size != 0 && slots_[i] != key) i = (i + 1) & (kSlots - 1);
+      slots_[i] = key;
+    }
+  }
+
+  bool contains(std::string_view word) const {
+    if (word.empty() || word.size() > WordKey::kMaxSize) return false;
+    const WordKey key(word);
+    for (std::size_t i = key.hash() & (kSlots - 1);; i = (i + 1) & (kSlots - 1)) {
+      if (slots_[i].size == 0) return false;
+      if (slots_[i] == key) return true;
+    }
+  }
+
+ private:
+  std::array<WordKey, kSlots> slots_{};
+};
+
+constexpr WordSet<128> kNeutralExemptSet(kNeutralExempt);
+constexpr WordSet<1024> kNeutralToneSet(kNeutralTone);
+
+// A quick no for most words: one bit for each pair of low six bits of a word's third and last
+// bytes (the last bytes of its first and last characters), set for the listed words.
+class WordFilter {
+ public:
+  template <std::size_t N>
+  consteval explicit WordFilter(const std::string_view (&words)[N]) {
+    for (std::string_view word : words) {
+      if (word.size() < 3) throw "every word has three or more bytes";
+      const std::size_t bit = bit_of(word);
+      bits_[bit / 64] |= std::uint64_t{1} << (bit % 64);
+    }
+  }
+  // `word` has three or more bytes.
+  bool may_hold(std::string_view word) const {
+    const std::size_t bit = bit_of(word);
+    return ((bits_[bit / 64] >> (bit % 64)) & 1) != 0;
+  }
+
+ private:
+  static constexpr std::size_t bit_of(std::string_view word) {
+    return (static_cast<unsigned char>(word[2]) & 63u) << 6 | (static_cast<unsigned char>(word.back()) & 63u);
+  }
+  std::array<std::uint64_t, 64> bits_{};
+};
+
+constexpr WordFilter kNeutralToneFilter(kNeutralTone);
+constexpr WordFilter kNeutralExemptFilter(kNeutralExempt);
 
 }  // namespace
 
 bool is_neutral_exempt_word(std::string_view word) {
-  if (word.size() < 6) return false;  // every listed word has two or more three-byte characters
-  static const segmenter::FlatStringMap<bool> words = set_of(kNeutralExempt);
-  return words.find(word) != nullptr;
+  // Every listed word has two to four three-byte characters.
+  if (word.size() < 6 || word.size() > 12 || word.size() % 3 != 0) return false;
+  return kNeutralExemptFilter.may_hold(word) && kNeutralExemptSet.contains(word);
 }
 
 bool is_neutral_tone_word(std::string_view word) {
-  static const segmenter::FlatStringMap<bool> words = set_of(kNeutralTone);
-  return words.find(word) != nullptr;
+  if (word.size() != 6) return false;  // every listed word has two three-byte characters
+  return kNeutralToneFilter.may_hold(word) && kNeutralToneSet.contains(word);
 }
 
 }  // namespace scrivly::murmelo

@@ -10,23 +10,23 @@
 #include "murmelo/g2p/readings.h"
 #include "murmelo/g2p/sandhi_words.h"
 #include "murmelo/g2p/zhuyin.h"
+#include "murmelo/g2p/word_chars.h"
 #include "platform/segmenter/han.h"
 #include "platform/zh_numeral/zh_numeral.h"
 
 namespace scrivly::murmelo {
 namespace {
 
-using Chars = segmenter::CharacterViews;
-
-// split_word as views into `word`, whose characters are `chars`.
-std::pair<std::string_view, std::string_view> split_into_views(std::string_view word, const Chars& chars) {
+// split_into_views(word) for a word of `chars`.
+std::pair<std::string_view, std::string_view> split_into_views(const WordChars& chars) {
+  const std::string_view word = chars.word();
   const std::string_view shortest = phrase_segmenter().shortest_search_piece(word, true);
   const std::size_t fewest = segmenter::character_count(shortest);
   if (word.starts_with(shortest)) return {shortest, word.substr(shortest.size())};
   // The first part is the word without as many characters at its end as the sub-word has.
-  const std::size_t keep = chars.size() > fewest ? chars.size() - fewest : 0;
-  const std::size_t end = keep < chars.size() ? static_cast<std::size_t>(chars[keep].data() - word.data()) : word.size();
-  return {word.substr(0, end), shortest};
+  const std::size_t n = chars.size();
+  const std::size_t keep = n > fewest ? n - fewest : 0;
+  return {word.substr(0, chars.offset(keep)), shortest};
 }
 
 bool ends_with(std::string_view s, char c) { return !s.empty() && s.back() == c; }
@@ -39,45 +39,71 @@ bool is_numeric_character(std::string_view ch) {
   return cat == UTF8PROC_CATEGORY_ND || cat == UTF8PROC_CATEGORY_NL || cat == UTF8PROC_CATEGORY_NO;
 }
 
-// The three bytes of a character as one number.
-constexpr std::uint32_t packed3(const char* p) {
-  return (std::uint32_t{static_cast<unsigned char>(p[0])} << 16) | (std::uint32_t{static_cast<unsigned char>(p[1])} << 8) |
-         static_cast<unsigned char>(p[2]);
-}
+constexpr std::uint32_t kBu = char_key("不");
+constexpr std::uint32_t kYi = char_key("一");
+constexpr std::uint32_t kGe = char_key("个");
 
-// The characters of a set (all of them three bytes long, as every set here), packed.
-template <std::size_t N>
-struct CharSet {
-  static_assert((N - 1) % 3 == 0);
-  explicit consteval CharSet(const char (&text)[N]) {
-    for (std::size_t i = 0; i < (N - 1) / 3; ++i) chars[i] = packed3(text + 3 * i);
-  }
-  std::array<std::uint32_t, (N - 1) / 3> chars{};
+// The character sets of the neutral-tone rules, one bit each.
+enum CharClass : std::uint8_t {
+  kModalParticle = 1 << 0,
+  kStructuralParticle = 1 << 1,
+  kAspectParticle = 1 << 2,
+  kPluralSuffix = 1 << 3,
+  kUpDown = 1 << 4,
+  kComeGo = 1 << 5,
+  kDirection = 1 << 6,
+  kBeforeMeasureWord = 1 << 7,
 };
 
-// `ch` is one of the characters of `set`.
-template <std::size_t N>
-bool one_of(std::string_view ch, const CharSet<N>& set) {
-  if (ch.size() != 3) return false;
-  const std::uint32_t c = packed3(ch.data());
-  return std::find(set.chars.begin(), set.chars.end(), c) != set.chars.end();
-}
+// Character key to its classes, an open-addressing table laid out at compile time.
+class CharClasses {
+ public:
+  consteval CharClasses() {
+    add("吧呢啊呐噻嘛吖嗨呐哦哒滴哩哟喽啰耶喔诶", kModalParticle);
+    add("的地得", kStructuralParticle);
+    add("了着过", kAspectParticle);
+    add("们子", kPluralSuffix);
+    add("上下", kUpDown);
+    add("来去", kComeGo);
+    add("上下进出回过起开", kDirection);
+    add("几有两半多各整每做是", kBeforeMeasureWord);
+  }
 
-constexpr CharSet kModalParticles("吧呢啊呐噻嘛吖嗨呐哦哒滴哩哟喽啰耶喔诶");
-constexpr CharSet kStructuralParticles("的地得");
-constexpr CharSet kAspectParticles("了着过");
-constexpr CharSet kPluralSuffixes("们子");
-constexpr CharSet kUpDown("上下");
-constexpr CharSet kComeGo("来去");
-constexpr CharSet kDirections("上下进出回过起开");
-constexpr CharSet kBeforeMeasureWord("几有两半多各整每做是");
+  std::uint8_t of(std::uint32_t key) const {
+    for (std::size_t i = slot_of(key);; i = (i + 1) % kSlots) {
+      if (slots_[i].key == key) return slots_[i].classes;
+      if (slots_[i].key == 0) return 0;
+    }
+  }
+
+ private:
+  static constexpr std::size_t kSlots = 128;
+  struct Slot {
+    std::uint32_t key = 0;  // 0: free (no key of a three-byte character is 0)
+    std::uint8_t classes = 0;
+  };
+  static constexpr std::size_t slot_of(std::uint32_t key) { return (key * 0x9E3779B1u) >> 25; }
+
+  // Every character of `text` is three bytes long.
+  consteval void add(std::string_view text, std::uint8_t classes) {
+    for (std::size_t at = 0; at + 3 <= text.size(); at += 3) {
+      const std::uint32_t key = char_key(text.substr(at, 3));
+      std::size_t i = slot_of(key);
+      while (slots_[i].key != 0 && slots_[i].key != key) i = (i + 1) % kSlots;
+      slots_[i].key = key;
+      slots_[i].classes |= classes;
+    }
+  }
+
+  std::array<Slot, kSlots> slots_{};
+};
+
+constexpr CharClasses kCharClasses;
 
 // The first `count` characters parse as a Chinese numeral.
-bool is_numeral(const Chars& chars, std::size_t count) {
+bool is_numeral(const WordChars& chars, std::size_t count) {
   if (count == 0 || count > chars.size()) return false;
-  const char* begin = chars.front().data();
-  const char* end = chars[count - 1].data() + chars[count - 1].size();
-  return zh_numeral::parse_chinese_integer(std::string_view(begin, static_cast<std::size_t>(end - begin))).has_value();
+  return zh_numeral::parse_chinese_integer(chars.span(0, count)).has_value();
 }
 
 // The reading at `i`, or null when the list holds none there.
@@ -93,125 +119,123 @@ void set_last_tone(std::vector<std::string>& readings, char tone) {
   if (!readings.empty()) set_tone(readings.back(), tone);
 }
 
-bool reading_ends_with(std::vector<std::string>& readings, std::size_t i, char tone) {
-  const std::string* r = reading_at(readings, i);
-  return r != nullptr && ends_with(*r, tone);
+bool reading_ends_with(const std::vector<std::string>& readings, std::size_t i, char tone) {
+  return i < readings.size() && ends_with(readings[i], tone);
 }
 
-
-// The last two characters of `word`, or the whole word when it is shorter.
-std::string_view last_two_characters(std::string_view word) {
-  std::size_t at = word.size();
-  for (int count = 0; count < 2 && at > 0; ++count) {
-    --at;
-    while (at > 0 && (static_cast<unsigned char>(word[at]) & 0xC0) == 0x80) --at;
-  }
-  return word.substr(at);
-}
-
-// The word, or its last two characters, is a listed neutral-tone word.
+// The word, or its last two characters, is a listed neutral-tone word. The listed words have
+// two characters of three bytes each: they are the word's last six bytes.
 bool ends_in_neutral_tone_word(std::string_view word) {
-  // The listed words have two characters of three bytes each: a word that is one of them is
-  // its own last two characters.
-  return word.size() >= 6 && is_neutral_tone_word(last_two_characters(word));
+  return word.size() >= 6 && is_neutral_tone_word(word.substr(word.size() - 6));
 }
 
 // The cut of split_word, made when a rule first needs it. A word of one character is its own
 // first part.
 class LazySplit {
  public:
-  LazySplit(std::string_view word, const Chars& chars) : word_(word), chars_(chars) {}
+  explicit LazySplit(const WordChars& chars) : chars_(chars) {}
 
   const std::pair<std::string_view, std::string_view>& parts() {
-    if (!parts_) parts_ = chars_.size() == 1 ? std::pair{word_, std::string_view{}} : split_into_views(word_, chars_);
+    if (!parts_) {
+      parts_ = chars_.size() == 1 ? std::pair{chars_.word(), std::string_view{}} : split_into_views(chars_);
+      first_count_ = segmenter::character_count(parts_->first);
+    }
     return *parts_;
   }
-  std::size_t first_count() { return segmenter::character_count(parts().first); }
+  std::size_t first_count() {
+    parts();
+    return first_count_;
+  }
 
  private:
-  std::string_view word_;
-  const Chars& chars_;
+  const WordChars& chars_;
   std::optional<std::pair<std::string_view, std::string_view>> parts_;
+  std::size_t first_count_ = 0;
 };
 
-void bu_rule(const Chars& chars, std::vector<std::string>& readings) {
+void bu_rule(const WordChars& chars, std::vector<std::string>& readings) {
   const std::size_t n = chars.size();
-  if (n == 3 && chars[1] == "不") {
+  if (n == 3 && chars.key(1) == kBu) {
     set_tone_at(readings, 1, '5');
     return;
   }
   for (std::size_t i = 0; i + 1 < n; ++i)
-    if (chars[i] == "不" && reading_ends_with(readings, i + 1, '4')) set_tone_at(readings, i, '2');
+    if (chars.key(i) == kBu && reading_ends_with(readings, i + 1, '4')) set_tone_at(readings, i, '2');
 }
 
-void yi_rule(std::string_view word, const Chars& chars, std::vector<std::string>& readings) {
+void yi_rule(const WordChars& chars, std::vector<std::string>& readings) {
   const std::size_t n = chars.size();
-  if (word.find("一") == std::string_view::npos) return;
-  if (std::all_of(chars.begin(), chars.end(), [](std::string_view c) { return c == "一" || is_numeric_character(c); }))
-    return;
+  bool all_numeric = true;
+  for (std::size_t i = 0; i < n && all_numeric; ++i)
+    all_numeric = chars.key(i) == kYi || is_numeric_character(chars.at(i));
+  if (all_numeric) return;
   if (is_numeral(chars, n)) return;
-  if (n == 3 && chars[1] == "一" && chars[0] == chars[2]) {
+  if (n == 3 && chars.key(1) == kYi && chars.key(0) == chars.key(2)) {
     set_tone_at(readings, 1, '5');
     return;
   }
-  if (word.starts_with("第一")) {
+  if (chars.word().starts_with("第一")) {
     set_tone_at(readings, 1, '1');
     return;
   }
   for (std::size_t i = 0; i + 1 < n; ++i) {
-    if (chars[i] != "一") continue;
+    if (chars.key(i) != kYi) continue;
     if (reading_ends_with(readings, i + 1, '4') || reading_ends_with(readings, i + 1, '5'))
       set_tone_at(readings, i, '2');
-    else if (!zh_punctuation_contains(chars[i + 1]))
+    else if (!zh_punctuation_contains(chars.at(i + 1)))
       set_tone_at(readings, i, '4');
   }
 }
 
 // The first rule of the ordered list that applies, on the last reading or at the 个.
-void neutral_suffix_rule(std::string_view word, std::string_view tag, const Chars& chars,
+// `has_listed_window`: a two-character window of the word is a listed neutral-tone word.
+void neutral_suffix_rule(std::string_view tag, const WordChars& chars, bool has_listed_window,
                          std::vector<std::string>& readings) {
   const std::size_t n = chars.size();
-  const std::string_view last = n > 0 ? chars.back() : std::string_view{};
-  const std::string_view before_last = n >= 2 ? chars[n - 2] : std::string_view{};
+  const std::uint8_t last = n > 0 ? kCharClasses.of(chars.last_key()) : 0;
+  const std::uint8_t before_last = n >= 2 ? kCharClasses.of(chars.key(n - 2)) : 0;
   auto tag_is = [&](std::initializer_list<std::string_view> tags) {
     return std::find(tags.begin(), tags.end(), tag) != tags.end();
   };
-  if (one_of(last, kModalParticles) || one_of(last, kStructuralParticles) ||
-      (n == 1 && one_of(word, kAspectParticles) && tag_is({"ul", "uz", "ug"})) ||
-      (n >= 2 && one_of(last, kPluralSuffixes) && tag_is({"n", "r"})) ||
-      (n >= 2 && one_of(last, kUpDown) && tag_is({"s", "l", "f"})) ||
-      (n >= 2 && one_of(last, kComeGo) && one_of(before_last, kDirections))) {
+  if ((last & (kModalParticle | kStructuralParticle)) != 0 ||
+      (n == 1 && (last & kAspectParticle) != 0 && tag_is({"ul", "uz", "ug"})) ||
+      (n >= 2 && (last & kPluralSuffix) != 0 && tag_is({"n", "r"})) ||
+      (n >= 2 && (last & kUpDown) != 0 && tag_is({"s", "l", "f"})) ||
+      (n >= 2 && (last & kComeGo) != 0 && (before_last & kDirection) != 0)) {
     set_last_tone(readings, '5');
     return;
   }
-  const auto ge = std::find(chars.begin(), chars.end(), std::string_view("个"));
-  const std::size_t g = static_cast<std::size_t>(ge - chars.begin());
-  if (ge != chars.end() && g >= 1 && (is_numeral(chars, g) || one_of(chars[g - 1], kBeforeMeasureWord))) {
+  const std::size_t g = chars.find(kGe);
+  if (g < n && g >= 1 && (is_numeral(chars, g) || (kCharClasses.of(chars.key(g - 1)) & kBeforeMeasureWord) != 0)) {
     set_tone_at(readings, g, '5');
     return;
   }
-  if (word == "个") {
+  if (n == 1 && g == 0) {  // the word is 个
     set_tone_at(readings, 0, '5');
     return;
   }
-  if (ends_in_neutral_tone_word(word)) set_last_tone(readings, '5');
+  // A word of two three-byte characters is its only window.
+  const bool only_window = chars.size() == 2 && chars.word().size() == 6;
+  if (only_window ? has_listed_window : ends_in_neutral_tone_word(chars.word())) set_last_tone(readings, '5');
 }
 
-void neutral_tone_rules(std::string_view word, std::string_view tag, const Chars& chars, LazySplit& split,
+void neutral_tone_rules(std::string_view tag, const WordChars& chars, LazySplit& split,
                         std::vector<std::string>& readings) {
-  if (is_neutral_exempt_word(word)) return;
+  if (is_neutral_exempt_word(chars.word())) return;
   const bool repeats_neutral = !tag.empty() && (tag[0] == 'n' || tag[0] == 'v' || tag[0] == 'a');
-  for (std::size_t j = 1; j < chars.size(); ++j)
-    if (repeats_neutral && chars[j] == chars[j - 1]) set_tone_at(readings, j, '5');
-  neutral_suffix_rule(word, tag, chars, readings);
+  if (repeats_neutral)
+    for (std::size_t j = 1; j < chars.size(); ++j)
+      if (chars.key(j) == chars.key(j - 1)) set_tone_at(readings, j, '5');
+  bool has_listed_window = false;
+  for (std::size_t i = 0; i + 1 < chars.size() && !has_listed_window; ++i)
+    has_listed_window = is_neutral_tone_word(chars.span(i, i + 2));
+  neutral_suffix_rule(tag, chars, has_listed_window, readings);
   // Both parts are pieces of the word: without a listed word among its two-character windows
   // neither can end in one, and the cut is not needed.
-  bool has_listed_window = false;
-  for (std::size_t i = 0; i + 1 < chars.size() && !has_listed_window; ++i) {
-    const std::size_t size = chars[i].size() + chars[i + 1].size();
-    has_listed_window = is_neutral_tone_word(std::string_view(chars[i].data(), size));
-  }
   if (!has_listed_window) return;
+  // A word of two characters is cut into its characters, which are too short to end in a listed
+  // word, or not at all: then only its second reading can become neutral.
+  if (chars.size() == 2 && (readings.size() < 2 || ends_with(readings[1], '5'))) return;
   const auto [first, second] = split.parts();
   const std::size_t k = split.first_count();
   if (k >= 1 && ends_in_neutral_tone_word(first)) set_tone_at(readings, k - 1, '5');
@@ -231,7 +255,35 @@ bool all_third_tone_in(const std::vector<std::string>& readings, std::size_t fro
   return true;
 }
 
-void third_tone_rule(const Chars& chars, LazySplit& split, std::vector<std::string>& readings) {
+// The readings that the rule for three characters gives the second tone when the word's first
+// part has `k` characters, as bits by position.
+std::uint32_t three_character_changes(const std::vector<std::string>& readings, std::size_t k) {
+  std::uint32_t changes = 0;
+  auto change = [&](std::size_t i) {
+    if (i < readings.size()) changes |= 1u << i;
+  };
+  if (all_third_tone(readings)) {
+    if (k == 2) {
+      change(0);
+      change(1);
+    } else if (k == 1) {
+      change(1);
+    }
+    return changes;
+  }
+  // The first change is at 0, which the tests after it do not read (they read k - 1 >= 1).
+  if (count_in(readings, 0, k) == 2 && all_third_tone_in(readings, 0, k)) change(0);
+  const std::size_t end = readings.size();
+  if (count_in(readings, k, end) == 2 && all_third_tone_in(readings, k, end)) {
+    change(k);
+  } else if (!all_third_tone_in(readings, k, end) && count_in(readings, k, end) > 0 &&
+             reading_ends_with(readings, k, '3') && k >= 1 && reading_ends_with(readings, k - 1, '3')) {
+    change(k - 1);
+  }
+  return changes;
+}
+
+void third_tone_rule(const WordChars& chars, LazySplit& split, std::vector<std::string>& readings) {
   switch (chars.size()) {
     case 2:
       if (!readings.empty() && all_third_tone(readings)) set_tone_at(readings, 0, '2');
@@ -241,24 +293,14 @@ void third_tone_rule(const Chars& chars, LazySplit& split, std::vector<std::stri
       if (!readings.empty() && std::none_of(readings.begin(), readings.end(),
                                             [](const std::string& r) { return ends_with(r, '3'); }))
         return;
-      const std::size_t k = split.first_count();
-      if (all_third_tone(readings)) {
-        if (k == 2) {
-          set_tone_at(readings, 0, '2');
-          set_tone_at(readings, 1, '2');
-        } else if (k == 1) {
-          set_tone_at(readings, 1, '2');
-        }
-        return;
-      }
-      if (count_in(readings, 0, k) == 2 && all_third_tone_in(readings, 0, k)) set_tone_at(readings, 0, '2');
-      const std::size_t end = readings.size();
-      if (count_in(readings, k, end) == 2 && all_third_tone_in(readings, k, end)) {
-        set_tone_at(readings, k, '2');
-      } else if (!all_third_tone_in(readings, k, end) && count_in(readings, k, end) > 0 &&
-                 reading_ends_with(readings, k, '3') && k >= 1 && reading_ends_with(readings, k - 1, '3')) {
-        set_tone_at(readings, k - 1, '2');
-      }
+      // The first part has at most the word's three characters; the cut is only made when the
+      // changes depend on its length.
+      std::uint32_t changes = three_character_changes(readings, 0);
+      bool depends_on_cut = false;
+      for (std::size_t k = 1; k <= 3; ++k) depends_on_cut |= three_character_changes(readings, k) != changes;
+      if (depends_on_cut) changes = three_character_changes(readings, split.first_count());
+      for (std::size_t i = 0; i < readings.size() && i < 32; ++i)
+        if ((changes >> i) & 1u) set_tone(readings[i], '2');
       return;
     }
     case 4:
@@ -285,16 +327,19 @@ bool all_third_tone(const std::vector<std::string_view>& readings) {
 }
 
 void apply_tone_sandhi(std::string_view word, std::string_view tag, std::vector<std::string>& readings) {
-  const Chars chars(word);
-  bu_rule(chars, readings);
-  yi_rule(word, chars, readings);
-  LazySplit split(word, chars);
-  neutral_tone_rules(word, tag, chars, split, readings);
+  apply_tone_sandhi(WordChars(word), tag, readings);
+}
+
+void apply_tone_sandhi(const WordChars& chars, std::string_view tag, std::vector<std::string>& readings) {
+  if (chars.contains(kBu)) bu_rule(chars, readings);
+  if (chars.contains(kYi)) yi_rule(chars, readings);
+  LazySplit split(chars);
+  neutral_tone_rules(tag, chars, split, readings);
   third_tone_rule(chars, split, readings);
 }
 
 std::pair<std::string, std::string> split_word(std::string_view word) {
-  const auto [first, second] = split_into_views(word, Chars(word));
+  const auto [first, second] = split_into_views(WordChars(word));
   return {std::string(first), std::string(second)};
 }
 

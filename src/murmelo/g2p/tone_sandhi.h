@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "murmelo/g2p/word_chars.h"
+
 namespace scrivly::murmelo {
 
 // Drops a trailing digit of `reading`, then appends `tone`.
@@ -19,6 +21,8 @@ bool all_third_tone(const std::vector<std::string_view>& readings);
 
 // Rewrites the tone digits of `readings`, the readings of `word` tagged `tag`.
 void apply_tone_sandhi(std::string_view word, std::string_view tag, std::vector<std::string>& readings);
+// The same for the word whose characters are `chars`.
+void apply_tone_sandhi(const WordChars& chars, std::string_view tag, std::vector<std::string>& readings);
 
 // `word` cut in two around its shortest search-mode sub-word (never called with an empty word).
 std::pair<std::string, std::string> split_word(std::string_view word);

@@ -30,6 +30,8 @@ std::size_t last_character_offset(std::string_view s) {
 
 bool ends_in_numeric(std::string_view s) {
   if (s.empty()) return false;
+  // Of the ASCII characters only the digits are numeric.
+  if (static_cast<unsigned char>(s.back()) < 0x80) return s.back() >= '0' && s.back() <= '9';
   std::size_t length = 0;
   const char32_t c = segmenter::decode_at(s, last_character_offset(s), length);
   if (c >= '0' && c <= '9') return true;
@@ -39,36 +41,36 @@ bool ends_in_numeric(std::string_view s) {
 
 }  // namespace
 
-void mark_apical(std::string& reading) {
-  // Only readings that begin with z, c, s or r can be marked.
-  if (reading.size() <= 1 || (reading[0] != 'z' && reading[0] != 'c' && reading[0] != 's' && reading[0] != 'r'))
-    return;
+void mark_apical_sibilant(std::string& reading) {
   if (!ends_in_numeric(reading)) return;
-  const std::string_view r = reading;
-  const std::size_t at = last_character_offset(r);
-  if (r.starts_with("zi") || r.starts_with("ci") || r.starts_with("si")) {
+  const std::size_t at = last_character_offset(reading);
+  const char first = reading[0];
+  if (reading[1] == 'i' && first != 'r') {  // zi, ci, si
     reading.insert(at, "i");
-  } else if (r.starts_with("ri") ||
-             (r.size() > 2 && (r.starts_with("zhi") || r.starts_with("chi") || r.starts_with("shi")))) {
+  } else if ((reading[1] == 'i' && first == 'r') ||
+             (reading.size() > 2 && first != 'r' && reading[1] == 'h' && reading[2] == 'i')) {  // ri, zhi, chi, shi
     reading.insert(at, "ii");
   }
 }
 
 void apply_erhua(std::string_view word, std::string_view tag, std::vector<std::string>& readings) {
-  // Both steps need a 儿 in the word.
-  if (readings.empty() || word.find("儿") == std::string_view::npos) return;
-  const segmenter::CharacterViews chars(word);
+  apply_erhua(WordChars(word), tag, readings);
+}
+
+void apply_erhua_with_er(const WordChars& chars, std::string_view tag, std::vector<std::string>& readings) {
+  constexpr std::uint32_t kEr = char_key("儿");
+  if (readings.empty()) return;
+  const std::string_view word = chars.word();
+  const std::size_t n = chars.size();
   std::string& last = readings.back();
   // The character at the last reading's position, when the word has one there.
   const std::size_t position = readings.size() - 1;
-  if (position < chars.size() && chars[position] == "儿" && last.size() >= 3 && last.ends_with("er1"))
-    last.back() = '2';
+  if (position < n && chars.key(position) == kEr && last.size() >= 3 && last.ends_with("er1")) last.back() = '2';
   if (!listed(kForcedErhuaWords, word) && (listed(kPlainErWords, word) || tag == "a" || tag == "j" || tag == "nr"))
     return;
-  if (readings.size() != chars.size() || chars.size() < 2 || chars.back() != "儿") return;
+  if (readings.size() != n || n < 2 || chars.last_key() != kEr) return;
   if (last != "er2" && last != "er5") return;
-  const std::string last_two = std::string(chars[chars.size() - 2]) + std::string(chars.back());
-  if (listed(kPlainErWords, last_two)) return;
+  if (listed(kPlainErWords, chars.span(n - 2, n))) return;
   last.insert(last.size() - 1, "R");
 }
 

@@ -1,6 +1,7 @@
 #include "murmelo/g2p/zhuyin.h"
 
 #include <algorithm>
+#include <bit>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -213,8 +214,8 @@ class ReadingSymbols {
     slots_.assign(size, Slot{});
     ReadingPieces cut;
     for (const std::string& reading : candidates) {
-      if (reading.empty() || reading.size() > 8) continue;
       const std::uint64_t key = packed(reading);
+      if (key == 0) continue;
       std::size_t i = slot_of(key);
       while (slots_[i].length != 0 && slots_[i].key != key) i = (i + 1) & (slots_.size() - 1);
       if (slots_[i].length != 0) continue;
@@ -226,8 +227,8 @@ class ReadingSymbols {
 
   // The symbol text of `reading`, or false when it is not one of those made.
   bool append(std::string& out, std::string_view reading) const {
-    if (reading.empty() || reading.size() > 8) return false;
     const std::uint64_t key = packed(reading);
+    if (key == 0) return false;
     for (std::size_t i = slot_of(key);; i = (i + 1) & (slots_.size() - 1)) {
       const Slot& slot = slots_[i];
       if (slot.length == 0) return false;
@@ -244,11 +245,34 @@ class ReadingSymbols {
     std::uint32_t begin = 0;
     std::uint32_t length = 0;  // 0: empty (every symbol text has a symbol)
   };
-  // A reading holds no zero byte: its bytes with zeros after them stand for it.
+  // The bytes of a reading of one to eight bytes, none of them zero, the first one lowest: one
+  // number for each such reading. 0 for any other text.
   static std::uint64_t packed(std::string_view reading) {
+    const std::size_t size = reading.size();
+    if (size == 0 || size > 8) return 0;
+    const char* p = reading.data();
     std::uint64_t key = 0;
-    std::memcpy(&key, reading.data(), reading.size());
+    if (size >= 4) {
+      // Two loads of four bytes, overlapping on equal bytes.
+      std::uint32_t low = 0;
+      std::uint32_t high = 0;
+      std::memcpy(&low, p, 4);
+      std::memcpy(&high, p + size - 4, 4);
+      if constexpr (std::endian::native == std::endian::big) {
+        low = byte_swapped(low);
+        high = byte_swapped(high);
+      }
+      key = std::uint64_t{low} | (std::uint64_t{high} << (8 * (size - 4)));
+    } else {
+      for (std::size_t i = 0; i < size; ++i) key |= std::uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
+    }
+    // No zero byte among the reading's own: the bytes past them are set so that only those count.
+    const std::uint64_t padded = size == 8 ? key : key | (~std::uint64_t{0} << (8 * size));
+    if (((padded - 0x0101010101010101ull) & ~padded & 0x8080808080808080ull) != 0) return 0;
     return key;
+  }
+  static std::uint32_t byte_swapped(std::uint32_t v) {
+    return (v >> 24) | ((v >> 8) & 0xFF00u) | ((v << 8) & 0xFF0000u) | (v << 24);
   }
   std::size_t slot_of(std::uint64_t key) const {
     return static_cast<std::size_t>(((key * 0x9E3779B97F4A7C15ull) >> 32) & (slots_.size() - 1));
@@ -284,8 +308,7 @@ void append_word_zhuyin(std::string& out, const std::vector<std::string>& readin
     // Only an empty reading has no pieces.
     if (reading.empty()) continue;
     any = true;
-    if (reading.find('\0') != std::string::npos || !symbols.append(out, reading))
-      append_reading_slowly(out, reading, cut);
+    if (!symbols.append(out, reading)) append_reading_slowly(out, reading, cut);
   }
   if (!any) append_symbol(out, "");
 }

@@ -95,13 +95,17 @@ std::string g2p_or_error(std::string_view line, bool is_v11) {
 
 TEST(RecordedOutput, LargeMixedTextGivesTheRecordedDigests) {
   const std::vector<std::string> lines = mixed_lines(1 << 20);
-  Digest zhuyin, second, first;
+  Digest zhuyin, zhuyin_kept_room, second, first;
+  ZhuyinScratch scratch;
   for (const std::string& line : lines) {
     zhuyin.add(g2p_zhuyin(line));
+    zhuyin_kept_room.add(g2p_zhuyin(line, scratch));
     second.add(g2p_or_error(line, true));
     first.add(g2p_or_error(line, false));
   }
   EXPECT_EQ(zhuyin.value(), 0xE73BB502116FF709u) << std::hex << zhuyin.value();
+  // Working room kept from line to line changes nothing.
+  EXPECT_EQ(zhuyin_kept_room.value(), zhuyin.value());
   EXPECT_EQ(second.value(), 0x43C2B3C32523693Eu) << std::hex << second.value();
   EXPECT_EQ(first.value(), 0x35871180C586FAEFu) << std::hex << first.value();
 }

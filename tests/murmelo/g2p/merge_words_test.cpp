@@ -2,10 +2,33 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace scrivly::murmelo {
 namespace {
 
 using Words = std::vector<TaggedWord>;
+
+// A word as the test writes it: its text, tag and slot.
+struct Piece {
+  const char* word;
+  const char* tag;
+  std::uint32_t slot = kSlotUnknown;
+};
+
+// The pieces as words cut from one text, as merge_words takes them: `text` holds them all.
+Words words_of(const std::vector<Piece>& pieces, std::string& text) {
+  text.clear();
+  for (const Piece& p : pieces) text += p.word;
+  Words words;
+  std::size_t at = 0;
+  for (const Piece& p : pieces) {
+    const std::size_t size = std::string_view(p.word).size();
+    words.push_back({std::string_view(text).substr(at, size), p.tag, p.slot});
+    at += size;
+  }
+  return words;
+}
 
 }  // namespace
 
@@ -16,8 +39,8 @@ namespace {
 TEST(MergeWords, Passes) {
   struct Case {
     const char* name;
-    Words in;
-    Words out;
+    std::vector<Piece> in;
+    std::vector<Piece> out;
   };
   const Case cases[] = {
       {"bu_joins_the_next_word", {{"不", "d"}, {"好", "a"}}, {{"不好", "a"}}},
@@ -38,16 +61,17 @@ TEST(MergeWords, Passes) {
       {"empty", {}, {}},
   };
   for (const Case& c : cases) {
-    Words words = c.in;
+    std::string text, expected_text;
+    Words words = words_of(c.in, text);
     merge_words(words);
-    EXPECT_EQ(words, c.out) << c.name;
+    EXPECT_EQ(words, words_of(c.out, expected_text)) << c.name;
   }
 }
 
 TEST(MergeWords, AJoinedWordForgetsItsSlot) {
   struct Case {
     const char* name;
-    Words in;
+    std::vector<Piece> in;
     std::vector<std::uint32_t> slots;  // after the passes
   };
   const Case cases[] = {
@@ -59,7 +83,8 @@ TEST(MergeWords, AJoinedWordForgetsItsSlot) {
       {"none", {{"他", "r", 1}, {"来", "v", 2}}, {1, 2}},
   };
   for (const Case& c : cases) {
-    Words words = c.in;
+    std::string text;
+    Words words = words_of(c.in, text);
     merge_words(words);
     std::vector<std::uint32_t> slots;
     for (const TaggedWord& w : words) slots.push_back(w.slot);

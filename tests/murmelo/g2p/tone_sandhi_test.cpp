@@ -84,6 +84,9 @@ TEST(ToneSandhi, ThirdTones) {
       {"好好学", "d", {"hao3", "hao3", "xue2"}, {"hao2", "hao3", "xue2"}},
       {"好好学", "v", {"hao3", "hao3", "xue2"}, {"hao3", "hao5", "xue2"}},  // the repeat is neutral first
       {"买水果", "v", {"mai3", "shui3", "guo3"}, {"mai3", "shui2", "guo3"}},
+      // One third tone of three changes nothing, wherever the word is cut.
+      {"图书馆", "n", {"tu2", "shu1", "guan3"}, {"tu2", "shu1", "guan3"}},
+      {"小学生", "n", {"xiao3", "xue2", "sheng1"}, {"xiao3", "xue2", "sheng1"}},
       {"岂有此理", "i", {"qi3", "you3", "ci3", "li3"}, {"qi2", "you3", "ci2", "li3"}},
   };
   for (const SandhiCase& c : cases) expect_sandhi(c);
@@ -98,6 +101,8 @@ TEST(ToneSandhi, FewerOrMoreReadingsThanCharacters) {
       {"岂有此理", "i", {"qi3"}, {"qi3"}},
       {"你好", "l", {}, {}},
       {"你", "r", {"ni3", "hao3", "ma"}, {"ni3", "hao3", "ma"}},
+      // A listed word with a reading more: the last one is neutral, and so is its second.
+      {"东西", "n", {"dong1", "xi1", "xi1"}, {"dong1", "xi5", "xi5"}},
   };
   for (const SandhiCase& c : cases) expect_sandhi(c);
 }
