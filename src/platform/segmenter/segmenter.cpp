@@ -18,9 +18,15 @@ bool joins(char32_t c) {
 
 // One block of joinable characters with its route: `best_end[i]` is the exclusive end (in
 // characters) of the word that starts at character i on the most probable route.
-// Reused for every block of one cut.
+// Made once per cut with room for its longest block, and reused for every block.
 struct Route {
-  std::vector<std::uint32_t> offsets;
+  Route(const WordDictionary& dict, std::size_t text_bytes)
+      : log_total(std::log(static_cast<double>(dict.total() > 0 ? dict.total() : 1))),
+        offsets(text_bytes + 1), chars(text_bytes), best_end(text_bytes), best(text_bytes + 1) {}
+  double log_total;                     // of the dictionary's total frequency
+  std::size_t size = 0;                 // characters in the block
+  std::vector<std::uint32_t> offsets;   // of each character in the block, then the block's size
+  std::vector<char32_t> chars;
   std::vector<std::uint32_t> best_end;
   std::vector<double> best;
 };
@@ -54,13 +60,11 @@ Segmenter::Segmenter(WordDictionary dictionary, HmmModel model)
 namespace {
 
 void compute_route(const WordDictionary& dict, std::string_view block, Route& route) {
-  character_offsets(block, route.offsets);
-  const std::size_t n = route.offsets.size() - 1;
-  route.best_end.assign(n, 0);
-  route.best.assign(n + 1, 0.0);
+  const std::size_t n = route.size;
   std::vector<double>& best = route.best;
+  best[n] = 0.0;
   const SmallLogs& logs = small_logs();
-  const double log_total = std::log(static_cast<double>(dict.total() > 0 ? dict.total() : 1));
+  const double log_total = route.log_total;
   for (std::size_t i = n; i-- > 0;) {
     // The single character is always a candidate; longer dictionary words follow.
     std::int64_t freq = 0;
@@ -91,7 +95,7 @@ void compute_route(const WordDictionary& dict, std::string_view block, Route& ro
 template <class Out>
 void cut_block(const WordDictionary& dict, const HmmModel* model, std::string_view block, Route& route, Out& out) {
   compute_route(dict, block, route);
-  const std::size_t n = route.offsets.size() - 1;
+  const std::size_t n = route.size;
   auto piece = [&](std::size_t from, std::size_t to) {
     return block.substr(route.offsets[from], route.offsets[to] - route.offsets[from]);
   };
@@ -105,9 +109,8 @@ void cut_block(const WordDictionary& dict, const HmmModel* model, std::string_vi
       std::size_t i = run_begin;
       while (i < run_end) {
         std::size_t j = i + 1;
-        std::size_t length = 0;
-        if (is_ascii_alnum(decode_at(block, route.offsets[i], length)))
-          while (j < run_end && is_ascii_alnum(decode_at(block, route.offsets[j], length))) ++j;
+        if (is_ascii_alnum(route.chars[i]))
+          while (j < run_end && is_ascii_alnum(route.chars[j])) ++j;
         out.push_back(piece(i, j));
         i = j;
       }
@@ -144,18 +147,22 @@ void cut_block(const WordDictionary& dict, const HmmModel* model, std::string_vi
 
 template <class Out>
 void cut_text(const WordDictionary& dict, const HmmModel* model, std::string_view text, Out& out) {
-  Route route;
+  Route route(dict, text.size());
   std::size_t pos = 0;
   while (pos < text.size()) {
     std::size_t length = 0;
-    const char32_t c = decode_at(text, pos, length);
+    char32_t c = decode_at(text, pos, length);
     if (joins(c)) {
-      std::size_t end = pos + length;
-      while (end < text.size()) {
-        std::size_t l = 0;
-        if (!joins(decode_at(text, end, l))) break;
-        end += l;
-      }
+      // The block's characters, decoded once for the whole route.
+      std::size_t end = pos;
+      std::size_t n = 0;
+      do {
+        route.offsets[n] = static_cast<std::uint32_t>(end - pos);
+        route.chars[n++] = c;
+        end += length;
+      } while (end < text.size() && joins(c = decode_at(text, end, length)));
+      route.offsets[n] = static_cast<std::uint32_t>(end - pos);
+      route.size = n;
       cut_block(dict, model, text.substr(pos, end - pos), route, out);
       pos = end;
       continue;
