@@ -48,7 +48,14 @@ class WordDictionary {
   // Whether `piece` is a word, only the start of one, or neither; `freq` gets the word's frequency.
   Probe probe(std::string_view piece, std::int64_t& freq) const {
     if (words_.size() != 0) return probe_held(piece, freq);
-    const std::uint32_t slot = table_.find(piece);
+    return probe_slot(table_.find(piece), freq);
+  }
+
+  // The table this dictionary reads alone (no word set here) when it has steps, else null: a
+  // scan may then follow its steps and probe the slots they lead to.
+  const WordTable* steps_table() const { return words_.size() == 0 && table_.has_steps() ? &table_ : nullptr; }
+  // probe() for the key at `slot` of steps_table() (kNoSlot: absent).
+  Probe probe_slot(std::uint32_t slot, std::int64_t& freq) const {
     if (slot == kNoSlot) return Probe::Absent;
     const WordRecord record = table_.record(slot);
     if ((record.layers & (1u << layer_)) == 0) return Probe::Absent;

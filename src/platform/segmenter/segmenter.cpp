@@ -65,17 +65,25 @@ void compute_route(const WordDictionary& dict, std::string_view block, Route& ro
   best[n] = 0.0;
   const SmallLogs& logs = small_logs();
   const double log_total = route.log_total;
+  // With steps, each longer piece is found from the slot of the piece before it.
+  const WordTable* steps = dict.steps_table();
   for (std::size_t i = n; i-- > 0;) {
     // The single character is always a candidate; longer dictionary words follow.
     std::int64_t freq = 0;
     const std::string_view single = block.substr(route.offsets[i], route.offsets[i + 1] - route.offsets[i]);
-    const Probe first = dict.probe(single, freq);
+    std::uint32_t slot = steps != nullptr ? steps->find(single) : kNoSlot;
+    const Probe first = steps != nullptr ? dict.probe_slot(slot, freq) : dict.probe(single, freq);
     double best_score = logs.of(first == Probe::Word ? freq : 1) - log_total + best[i + 1];
     std::size_t best_end = i + 1;
     if (first != Probe::Absent) {
       for (std::size_t j = i + 2; j <= n; ++j) {
-        const std::string_view piece = block.substr(route.offsets[i], route.offsets[j] - route.offsets[i]);
-        const Probe p = dict.probe(piece, freq);
+        Probe p = Probe::Absent;
+        if (steps != nullptr) {
+          slot = steps->step(slot, route.chars[j - 1]);
+          p = dict.probe_slot(slot, freq);
+        } else {
+          p = dict.probe(block.substr(route.offsets[i], route.offsets[j] - route.offsets[i]), freq);
+        }
         if (p == Probe::Absent) break;
         if (p != Probe::Word) continue;
         const double score = logs.of(freq) - log_total + best[j];

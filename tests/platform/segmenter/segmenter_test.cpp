@@ -219,5 +219,30 @@ TEST(SegmenterBuiltIn, AWordFoundInTheTableIsLookedUpByItsSlot) {
   EXPECT_EQ(seg.dictionary().lookup_found("北京", table, kNoSlot), (WordEntry{7, "x"}));
 }
 
+TEST(SegmenterBuiltIn, EveryKeyIsReachedByStepsFromItsFirstCharacter) {
+  const WordTable table(embedded_word_table());
+  ASSERT_TRUE(table.has_steps());
+  std::size_t keys = 0;
+  std::size_t differing = 0;
+  for (std::uint32_t i = 0; i < table.slot_count(); ++i) {
+    const std::string_view key = table.key(table.record(i));
+    if (key.empty()) continue;
+    ++keys;
+    std::size_t length = 0;
+    decode_at(key, 0, length);
+    std::uint32_t slot = table.find(key.substr(0, length));
+    for (std::size_t pos = length; pos < key.size(); pos += length) slot = table.step(slot, decode_at(key, pos, length));
+    if (slot != i && ++differing <= 5) ADD_FAILURE() << key;
+  }
+  EXPECT_GT(keys, 300000u);
+  EXPECT_EQ(differing, 0u);
+  // A character that no key continues with, and a start that is no key, lead nowhere.
+  const std::uint32_t beijing = table.find("北京");
+  ASSERT_NE(beijing, kNoSlot);
+  EXPECT_EQ(table.step(beijing, U'\U00010000'), kNoSlot);
+  EXPECT_EQ(table.step(kNoSlot, U'京'), kNoSlot);
+  EXPECT_EQ(table.step(table.find("北"), U'京'), beijing);
+}
+
 }  // namespace
 }  // namespace scrivly::segmenter
