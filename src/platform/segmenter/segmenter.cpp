@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "platform/segmenter/han.h"
+#include "platform/segmenter/small_buffer.h"
 
 namespace scrivly::segmenter {
 namespace {
@@ -16,19 +17,23 @@ bool joins(char32_t c) {
 }
 
 
-// One block of joinable characters with its route: `best_end[i]` is the exclusive end (in
-// characters) of the word that starts at character i on the most probable route.
-// Made once per cut with room for its longest block, and reused for every block.
+// One block of joinable characters with its route: `best_end` of character i is the exclusive
+// end (in characters) of the word that starts there on the most probable route. Made once per
+// cut with room for its longest block, and reused for every block.
 struct Route {
-  Route(const WordDictionary& dict, std::size_t text_bytes)
-      : log_total(std::log(static_cast<double>(dict.total() > 0 ? dict.total() : 1))),
-        offsets(text_bytes + 1), chars(text_bytes), best_end(text_bytes), best(text_bytes + 1) {}
-  double log_total;                     // of the dictionary's total frequency
-  std::size_t size = 0;                 // characters in the block
-  std::vector<std::uint32_t> offsets;   // of each character in the block, then the block's size
-  std::vector<char32_t> chars;
-  std::vector<std::uint32_t> best_end;
-  std::vector<double> best;
+  struct Cell {
+    std::uint32_t offset;    // of the character in the block (for the cell after the last: the block's size)
+    char32_t c;
+    std::uint32_t best_end;
+    double best;             // log probability of the best route from here to the block's end
+  };
+  Route(double log_total, std::size_t text_bytes) : log_total(log_total), cells(text_bytes + 1) {}
+
+  std::uint32_t offset(std::size_t i) const { return cells[i].offset; }
+
+  double log_total;      // of the dictionary's total frequency
+  std::size_t size = 0;  // characters in the block
+  SmallBuffer<Cell, 24> cells;
 };
 
 // std::log of the small frequencies, made once by the same function: most words of a cut have one.
@@ -52,17 +57,21 @@ const SmallLogs& small_logs() {
   return logs;
 }
 
+double log_of_total(const WordDictionary& dict) {
+  return std::log(static_cast<double>(dict.total() > 0 ? dict.total() : 1));
+}
+
 }  // namespace
 
 Segmenter::Segmenter(WordDictionary dictionary, HmmModel model)
-    : dictionary_(std::move(dictionary)), model_(std::move(model)) {}
+    : dictionary_(std::move(dictionary)), model_(std::move(model)), log_total_(log_of_total(dictionary_)) {}
 
 namespace {
 
 void compute_route(const WordDictionary& dict, std::string_view block, Route& route) {
   const std::size_t n = route.size;
-  std::vector<double>& best = route.best;
-  best[n] = 0.0;
+  auto& cells = route.cells;
+  cells[n].best = 0.0;
   const SmallLogs& logs = small_logs();
   const double log_total = route.log_total;
   // With steps, each longer piece is found from the slot of the piece before it.
@@ -70,23 +79,23 @@ void compute_route(const WordDictionary& dict, std::string_view block, Route& ro
   for (std::size_t i = n; i-- > 0;) {
     // The single character is always a candidate; longer dictionary words follow.
     std::int64_t freq = 0;
-    const std::string_view single = block.substr(route.offsets[i], route.offsets[i + 1] - route.offsets[i]);
-    std::uint32_t slot = steps != nullptr ? steps->find(single) : kNoSlot;
+    const std::string_view single = block.substr(cells[i].offset, cells[i + 1].offset - cells[i].offset);
+    std::uint32_t slot = steps != nullptr ? steps->find_character(cells[i].c, single) : kNoSlot;
     const Probe first = steps != nullptr ? dict.probe_slot(slot, freq) : dict.probe(single, freq);
-    double best_score = logs.of(first == Probe::Word ? freq : 1) - log_total + best[i + 1];
+    double best_score = logs.of(first == Probe::Word ? freq : 1) - log_total + cells[i + 1].best;
     std::size_t best_end = i + 1;
     if (first != Probe::Absent) {
       for (std::size_t j = i + 2; j <= n; ++j) {
         Probe p = Probe::Absent;
         if (steps != nullptr) {
-          slot = steps->step(slot, route.chars[j - 1]);
+          slot = steps->step(slot, cells[j - 1].c);
           p = dict.probe_slot(slot, freq);
         } else {
-          p = dict.probe(block.substr(route.offsets[i], route.offsets[j] - route.offsets[i]), freq);
+          p = dict.probe(block.substr(cells[i].offset, cells[j].offset - cells[i].offset), freq);
         }
         if (p == Probe::Absent) break;
         if (p != Probe::Word) continue;
-        const double score = logs.of(freq) - log_total + best[j];
+        const double score = logs.of(freq) - log_total + cells[j].best;
         // Equal scores go to the longer word.
         if (score >= best_score) {
           best_score = score;
@@ -94,8 +103,8 @@ void compute_route(const WordDictionary& dict, std::string_view block, Route& ro
         }
       }
     }
-    best[i] = best_score;
-    route.best_end[i] = static_cast<std::uint32_t>(best_end);
+    cells[i].best = best_score;
+    cells[i].best_end = static_cast<std::uint32_t>(best_end);
   }
 }
 
@@ -105,7 +114,7 @@ void cut_block(const WordDictionary& dict, const HmmModel* model, std::string_vi
   compute_route(dict, block, route);
   const std::size_t n = route.size;
   auto piece = [&](std::size_t from, std::size_t to) {
-    return block.substr(route.offsets[from], route.offsets[to] - route.offsets[from]);
+    return block.substr(route.offset(from), route.offset(to) - route.offset(from));
   };
   // A pending run of single characters, [run_begin, run_end) in characters.
   std::size_t run_begin = 0;
@@ -117,8 +126,8 @@ void cut_block(const WordDictionary& dict, const HmmModel* model, std::string_vi
       std::size_t i = run_begin;
       while (i < run_end) {
         std::size_t j = i + 1;
-        if (is_ascii_alnum(route.chars[i]))
-          while (j < run_end && is_ascii_alnum(route.chars[j])) ++j;
+        if (is_ascii_alnum(route.cells[i].c))
+          while (j < run_end && is_ascii_alnum(route.cells[j].c)) ++j;
         out.push_back(piece(i, j));
         i = j;
       }
@@ -139,7 +148,7 @@ void cut_block(const WordDictionary& dict, const HmmModel* model, std::string_vi
   };
   std::size_t i = 0;
   while (i < n) {
-    const std::size_t end = route.best_end[i];
+    const std::size_t end = route.cells[i].best_end;
     if (end == i + 1) {
       if (run_begin == run_end) run_begin = i;
       run_end = end;
@@ -154,8 +163,8 @@ void cut_block(const WordDictionary& dict, const HmmModel* model, std::string_vi
 }
 
 template <class Out>
-void cut_text(const WordDictionary& dict, const HmmModel* model, std::string_view text, Out& out) {
-  Route route(dict, text.size());
+void cut_text(const WordDictionary& dict, double log_total, const HmmModel* model, std::string_view text, Out& out) {
+  Route route(log_total, text.size());
   std::size_t pos = 0;
   while (pos < text.size()) {
     std::size_t length = 0;
@@ -165,11 +174,11 @@ void cut_text(const WordDictionary& dict, const HmmModel* model, std::string_vie
       std::size_t end = pos;
       std::size_t n = 0;
       do {
-        route.offsets[n] = static_cast<std::uint32_t>(end - pos);
-        route.chars[n++] = c;
+        route.cells[n].offset = static_cast<std::uint32_t>(end - pos);
+        route.cells[n++].c = c;
         end += length;
       } while (end < text.size() && joins(c = decode_at(text, end, length)));
-      route.offsets[n] = static_cast<std::uint32_t>(end - pos);
+      route.cells[n].offset = static_cast<std::uint32_t>(end - pos);
       route.size = n;
       cut_block(dict, model, text.substr(pos, end - pos), route, out);
       pos = end;
@@ -224,14 +233,14 @@ class ShortestSearchPiece {
 
 std::string_view Segmenter::shortest_search_piece(std::string_view text, bool hmm) const {
   ShortestSearchPiece pieces(dictionary_, text);
-  cut_text(dictionary_, hmm ? &model_ : nullptr, text, pieces);
+  cut_text(dictionary_, log_total_, hmm ? &model_ : nullptr, text, pieces);
   return pieces.shortest();
 }
 
 std::vector<std::string_view> Segmenter::cut(std::string_view text, bool hmm) const {
   std::vector<std::string_view> out;
   out.reserve(text.size() / 3 + 1);
-  cut_text(dictionary_, hmm ? &model_ : nullptr, text, out);
+  cut_text(dictionary_, log_total_, hmm ? &model_ : nullptr, text, out);
   return out;
 }
 
@@ -268,6 +277,7 @@ std::int64_t Segmenter::suggest_freq(std::string_view word) const {
 
 void Segmenter::add_word(std::string_view word, std::int64_t freq, std::string_view tag) {
   dictionary_.set_word(word, freq, tag);
+  log_total_ = log_of_total(dictionary_);
 }
 
 }  // namespace scrivly::segmenter

@@ -50,6 +50,7 @@ class Segmenter {
  private:
   WordDictionary dictionary_;
   HmmModel model_;
+  double log_total_;  // of the dictionary's total frequency, for the route's scores
 };
 
 }  // namespace scrivly::segmenter

@@ -126,6 +126,13 @@ class WordTable {
     return find_hashed(key);
   }
 
+  // find() for the single character `c`, whose bytes are `key`.
+  std::uint32_t find_character(char32_t c, std::string_view key) const {
+    if (c >= kSingleFirst && c < kSingleEnd && bytes_ != nullptr)
+      return key_bytes::load<std::uint32_t>(bytes_->singles.data() + std::size_t{c - kSingleFirst} * 4);
+    return find(key);
+  }
+
   // Whether step() can be used: a table without steps has only find().
   bool has_steps() const { return bytes_ != nullptr && !bytes_->steps.empty(); }
 
