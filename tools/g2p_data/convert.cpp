@@ -61,13 +61,14 @@ std::optional<std::string> segmenter_source(const tools::BuiltWordTable& words, 
     trans += *r + ", ";
   }
   trans += "}}";
-  arrays += tools::byte_array("kEmitChars", hmm.emit_chars) + tools::byte_array("kEmitRows", hmm.emit_rows);
+  arrays += tools::byte_array("kEmitChars", hmm.emit_chars) + tools::byte_array("kEmitRows", hmm.emit_rows) +
+            tools::byte_array("kEmitFlat", hmm.emit_flat);
   return std::string(kNotice) + "#include \"platform/segmenter/default/embedded.h\"\n\nnamespace scrivly::segmenter {\nnamespace {\n\n" +
          arrays + tags + "constexpr WordTableBytes kWordTable{" + tools::view_of("kRecords") + ", " + tools::view_of("kSeeds") +
          ", " + tools::view_of("kKeys") + ", " + tools::view_of("kSingles") + ", kTags, " + std::to_string(words.salt) +
          "u, {" + totals + "}, {" + counts + "}, " + tools::view_of("kSteps") + ", " + tools::view_of("kStepSeeds") + ", " +
          std::to_string(words.step_salt) + "u};\n\nconstexpr HmmModel::Tables kHmm{" + *start + ", " + trans + ", " +
-         tools::view_of("kEmitChars") + ", " + tools::view_of("kEmitRows") +
+         tools::view_of("kEmitChars") + ", " + tools::view_of("kEmitRows") + ", " + tools::view_of("kEmitFlat") +
          "};\n\n}  // namespace\n\nconst WordTableBytes& embedded_word_table() { return kWordTable; }\n"
          "const HmmModel::Tables& embedded_hmm_tables() { return kHmm; }\n\n}  // namespace scrivly::segmenter\n";
 }

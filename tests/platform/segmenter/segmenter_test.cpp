@@ -8,6 +8,7 @@
 #include "platform/segmenter/default/default_segmenter.h"
 #include "platform/segmenter/default/embedded.h"
 #include "platform/segmenter/han.h"
+#include "platform/text/utf8.h"
 
 namespace scrivly::segmenter {
 namespace {
@@ -242,6 +243,26 @@ TEST(SegmenterBuiltIn, EveryKeyIsReachedByStepsFromItsFirstCharacter) {
   EXPECT_EQ(table.step(beijing, U'\U00010000'), kNoSlot);
   EXPECT_EQ(table.step(kNoSlot, U'京'), kNoSlot);
   EXPECT_EQ(table.step(table.find("北"), U'京'), beijing);
+}
+
+TEST(SegmenterModel, TheFlatIndexFindsTheRowsTheSearchFinds) {
+  const HmmModel::Tables& built_in = embedded_hmm_tables();
+  ASSERT_FALSE(built_in.emit_flat.empty());
+  HmmModel::Tables searched = built_in;
+  searched.emit_flat = {};
+  const HmmModel flat(built_in);
+  const HmmModel search(searched);
+  // Every unified ideograph (the flat range) in runs of five, then characters of extension A and a
+  // supplementary one, which the search finds.
+  std::size_t differing = 0;
+  for (char32_t first = 0x4E00; first < 0xA000; first += 5) {
+    std::string run;
+    for (char32_t c = first; c < first + 5 && c < 0xA000; ++c) text::append_utf8(run, c);
+    if (joined(flat.cut(run)) != joined(search.cut(run)) && ++differing <= 5) ADD_FAILURE() << run;
+  }
+  EXPECT_EQ(differing, 0u);
+  for (const char* run : {"杭研大厦里的网易员工", "㐀㐁㐂他们", "𠮷野家的牛肉饭"})
+    EXPECT_EQ(joined(flat.cut(run)), joined(search.cut(run))) << run;
 }
 
 }  // namespace
