@@ -76,6 +76,7 @@ void compute_route(const WordDictionary& dict, std::string_view block, Route& ro
   const double log_total = route.log_total;
   // With steps, each longer piece is found from the slot of the piece before it.
   const WordTable* steps = dict.steps_table();
+  const WordTable::Steps step_index = steps != nullptr ? steps->steps() : WordTable::Steps{};
   for (std::size_t i = n; i-- > 0;) {
     // The single character is always a candidate; longer dictionary words follow.
     std::int64_t freq = 0;
@@ -88,7 +89,7 @@ void compute_route(const WordDictionary& dict, std::string_view block, Route& ro
       for (std::size_t j = i + 2; j <= n; ++j) {
         Probe p = Probe::Absent;
         if (steps != nullptr) {
-          slot = steps->step(slot, cells[j - 1].c);
+          slot = step_index.step(slot, cells[j - 1].c);
           p = dict.probe_slot(slot, freq);
         } else {
           p = dict.probe(block.substr(cells[i].offset, cells[j].offset - cells[i].offset), freq);

@@ -138,16 +138,27 @@ class WordTable {
 
   // The slot of the key at `from` followed by the character `c`, or kNoSlot (also for `from`
   // kNoSlot). Only for a table with steps.
-  std::uint32_t step(std::uint32_t from, char32_t c) const {
-    const auto count = static_cast<std::uint32_t>(bytes_->steps.size() / 8);
-    const auto buckets = static_cast<std::uint32_t>(bytes_->step_seeds.size() / 2);
-    const std::uint64_t key = step_key(from, c);
-    const std::uint64_t hash = step_hash(key, bytes_->step_salt);
-    const auto seed =
-        key_bytes::load<std::uint16_t>(bytes_->step_seeds.data() + std::size_t{bucket_of(hash, buckets)} * 2);
-    const auto entry =
-        key_bytes::load<std::uint64_t>(bytes_->steps.data() + std::size_t{slot_of(hash, seed, count)} * 8);
-    return (entry >> kStepBits) == key ? static_cast<std::uint32_t>(entry & kStepMask) : kNoSlot;
+  std::uint32_t step(std::uint32_t from, char32_t c) const { return steps().step(from, c); }
+
+  // The figures of the step hash, read once: a scan taking many steps keeps them at hand.
+  struct Steps {
+    const char* entries;
+    const char* seeds;
+    std::uint32_t count;
+    std::uint32_t buckets;
+    std::uint64_t salt;
+
+    std::uint32_t step(std::uint32_t from, char32_t c) const {
+      const std::uint64_t key = step_key(from, c);
+      const std::uint64_t hash = step_hash(key, salt);
+      const auto seed = key_bytes::load<std::uint16_t>(seeds + std::size_t{bucket_of(hash, buckets)} * 2);
+      const auto entry = key_bytes::load<std::uint64_t>(entries + std::size_t{slot_of(hash, seed, count)} * 8);
+      return (entry >> kStepBits) == key ? static_cast<std::uint32_t>(entry & kStepMask) : kNoSlot;
+    }
+  };
+  Steps steps() const {
+    return Steps{bytes_->steps.data(), bytes_->step_seeds.data(), static_cast<std::uint32_t>(bytes_->steps.size() / 8),
+                 static_cast<std::uint32_t>(bytes_->step_seeds.size() / 2), bytes_->step_salt};
   }
 
   WordRecord record(std::uint32_t slot) const {
