@@ -67,6 +67,9 @@ class WordDictionary {
   // takes `tag`, a word already held keeps its own when `tag` is empty. The total grows by the new and shrinks by the old frequency.
   void set_word(std::string_view word, std::int64_t freq, std::string_view tag);
 
+  // The built-in table this dictionary reads (empty for one made from text).
+  const WordTable& table() const { return table_; }
+
   std::int64_t total() const { return total_; }
   std::size_t word_count() const { return word_count_; }
 

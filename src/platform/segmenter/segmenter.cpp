@@ -25,6 +25,7 @@ struct Route {
     std::uint32_t offset;    // of the character in the block (for the cell after the last: the block's size)
     char32_t c;
     std::uint32_t best_end;
+    std::uint32_t best_slot;  // the table slot of the word to best_end (kSlotNotSought: not sought)
     double best;             // log probability of the best route from here to the block's end
   };
   Route(double log_total, std::size_t text_bytes) : log_total(log_total), cells(text_bytes + 1) {}
@@ -35,6 +36,9 @@ struct Route {
   std::size_t size = 0;  // characters in the block
   SmallBuffer<Cell, 24> cells;
 };
+
+// A slot that the route did not seek (it probed without the table's steps).
+constexpr std::uint32_t kSlotNotSought = kNoSlot - 1;
 
 // std::log of the small frequencies, made once by the same function: most words of a cut have one.
 class SmallLogs {
@@ -81,10 +85,11 @@ void compute_route(const WordDictionary& dict, std::string_view block, Route& ro
     // The single character is always a candidate; longer dictionary words follow.
     std::int64_t freq = 0;
     const std::string_view single = block.substr(cells[i].offset, cells[i + 1].offset - cells[i].offset);
-    std::uint32_t slot = steps != nullptr ? steps->find_character(cells[i].c, single) : kNoSlot;
+    std::uint32_t slot = steps != nullptr ? steps->find_character(cells[i].c, single) : kSlotNotSought;
     const Probe first = steps != nullptr ? dict.probe_slot(slot, freq) : dict.probe(single, freq);
     double best_score = logs.of(first == Probe::Word ? freq : 1) - log_total + cells[i + 1].best;
     std::size_t best_end = i + 1;
+    std::uint32_t best_slot = slot;
     if (first != Probe::Absent) {
       for (std::size_t j = i + 2; j <= n; ++j) {
         Probe p = Probe::Absent;
@@ -101,11 +106,37 @@ void compute_route(const WordDictionary& dict, std::string_view block, Route& ro
         if (score >= best_score) {
           best_score = score;
           best_end = j;
+          best_slot = steps != nullptr ? slot : kSlotNotSought;
         }
       }
     }
     cells[i].best = best_score;
     cells[i].best_end = static_cast<std::uint32_t>(best_end);
+    cells[i].best_slot = best_slot;
+  }
+}
+
+// Gives `word` to `out`, with its slot when `out` takes slots.
+template <class Out>
+void push_word(Out& out, std::string_view word, std::uint32_t slot) {
+  if constexpr (requires { out.push_slotted(word, slot); })
+    out.push_slotted(word, slot);
+  else
+    out.push_back(word);
+}
+
+// Gives the model's words of `run` to `out`.
+template <class Out>
+void push_model_words(const HmmModel& model, std::string_view run, Out& out) {
+  if constexpr (std::is_same_v<Out, std::vector<std::string_view>>) {
+    model.cut_into(run, out);
+  } else if constexpr (requires { out.scratch(); }) {
+    std::vector<std::string_view>& words = out.scratch();
+    words.clear();
+    model.cut_into(run, words);
+    for (std::string_view word : words) out.push_back(word);
+  } else {
+    for (std::string_view word : model.cut(run)) out.push_back(word);
   }
 }
 
@@ -133,16 +164,13 @@ void cut_block(const WordDictionary& dict, const HmmModel* model, std::string_vi
         i = j;
       }
     } else if (run_end - run_begin == 1) {
-      out.push_back(piece(run_begin, run_end));
+      push_word(out, piece(run_begin, run_end), route.cells[run_begin].best_slot);
     } else {
       const std::string_view run = piece(run_begin, run_end);
       if (dict.lookup(run)) {
-        for (std::size_t i = run_begin; i < run_end; ++i) out.push_back(piece(i, i + 1));
+        for (std::size_t i = run_begin; i < run_end; ++i) push_word(out, piece(i, i + 1), route.cells[i].best_slot);
       } else {
-        if constexpr (std::is_same_v<Out, std::vector<std::string_view>>)
-          model->cut_into(run, out);
-        else
-          for (std::string_view word : model->cut(run)) out.push_back(word);
+        push_model_words(*model, run, out);
       }
     }
     run_begin = run_end;
@@ -155,7 +183,7 @@ void cut_block(const WordDictionary& dict, const HmmModel* model, std::string_vi
       run_end = end;
     } else {
       flush();
-      out.push_back(piece(i, end));
+      push_word(out, piece(i, end), route.cells[i].best_slot);
       run_begin = run_end = end;
     }
     i = end;
@@ -230,6 +258,24 @@ class ShortestSearchPiece {
   std::vector<std::uint32_t> offsets_;
 };
 
+// Takes the words of a cut with their slots in `table`: the route's own where it found them,
+// else searched.
+class SlottedWords {
+ public:
+  SlottedWords(const WordTable& table, std::vector<SlottedWord>& out) : table_(table), out_(out) {}
+
+  void push_back(std::string_view word) { out_.push_back({word, table_.find(word)}); }
+  void push_slotted(std::string_view word, std::uint32_t slot) {
+    out_.push_back({word, slot == kSlotNotSought ? table_.find(word) : slot});
+  }
+  std::vector<std::string_view>& scratch() { return model_words_; }
+
+ private:
+  const WordTable& table_;
+  std::vector<SlottedWord>& out_;
+  std::vector<std::string_view> model_words_;
+};
+
 }  // namespace
 
 std::string_view Segmenter::shortest_search_piece(std::string_view text, bool hmm) const {
@@ -243,6 +289,13 @@ std::vector<std::string_view> Segmenter::cut(std::string_view text, bool hmm) co
   out.reserve(text.size() / 3 + 1);
   cut_text(dictionary_, log_total_, hmm ? &model_ : nullptr, text, out);
   return out;
+}
+
+void Segmenter::cut_with_slots(std::string_view text, bool hmm, std::vector<SlottedWord>& out) const {
+  out.clear();
+  out.reserve(text.size() / 3 + 1);
+  SlottedWords words(dictionary_.table(), out);
+  cut_text(dictionary_, log_total_, hmm ? &model_ : nullptr, text, words);
 }
 
 std::vector<std::string_view> Segmenter::cut_for_search(std::string_view text, bool hmm) const {

@@ -20,6 +20,11 @@ const Segmenter& shared_default() {
   return seg;
 }
 
+const Segmenter& phrase_default() {
+  static const Segmenter seg = default_segmenter(BuiltInWords::Extended);
+  return seg;
+}
+
 std::string joined(const Words& words) {
   std::string out;
   for (std::string_view w : words) out += std::string(w) + "/";
@@ -58,6 +63,31 @@ TEST(SegmenterCut, WordsCoverTheTextInOrder) {
     }
     EXPECT_EQ(rebuilt, text);
   }
+}
+
+TEST(SegmenterCut, WithSlotsGivesTheCutAndEachWordsTableSlot) {
+  Segmenter with_word = default_segmenter(BuiltInWords::Extended);
+  with_word.add_word("杭研", 20, "nz");
+  const Segmenter from_text(WordDictionary::from_text("北京 10 ns\n大学 8 n\n"), HmmModel(embedded_hmm_tables()));
+  const Segmenter* segmenters[] = {&shared_default(), &phrase_default(), &with_word, &from_text};
+  const char* texts[] = {"我来到北京清华大学", "他来到了网易杭研大厦", "第12章 他说：“我们走吧。”Hello, 3.14%的人\r\n",
+                         "看一看……𠮷野家\xff鿮鿮", ""};
+  for (const Segmenter* seg : segmenters) {
+    for (const char* text : texts) {
+      for (bool hmm : {false, true}) {
+        std::vector<SlottedWord> slotted{{"left over", 0}};
+        seg->cut_with_slots(text, hmm, slotted);
+        std::vector<SlottedWord> expected;
+        for (std::string_view word : seg->cut(text, hmm)) expected.push_back({word, seg->dictionary().table().find(word)});
+        EXPECT_EQ(slotted, expected) << text << (hmm ? " with the model" : "");
+      }
+    }
+  }
+  // The route's own slots are the table's.
+  std::vector<SlottedWord> slotted;
+  shared_default().cut_with_slots("清华大学", false, slotted);
+  ASSERT_EQ(slotted.size(), 1u);
+  EXPECT_NE(slotted[0].slot, kNoSlot);
 }
 
 TEST(SegmenterCut, SearchModeListsKnownWindowsBeforeTheWord) {
