@@ -262,17 +262,23 @@ class ShortestSearchPiece {
 // else searched.
 class SlottedWords {
  public:
-  SlottedWords(const WordTable& table, std::vector<SlottedWord>& out) : table_(table), out_(out) {}
+  SlottedWords(const WordTable& table, std::size_t text_bytes, std::vector<SlottedWord>& out)
+      : table_(table), out_(out), text_bytes_(text_bytes) {}
 
   void push_back(std::string_view word) { out_.push_back({word, table_.find(word)}); }
   void push_slotted(std::string_view word, std::uint32_t slot) {
     out_.push_back({word, slot == kSlotNotSought ? table_.find(word) : slot});
   }
-  std::vector<std::string_view>& scratch() { return model_words_; }
+  // Room for the model's words of a run, made once with room for the whole text.
+  std::vector<std::string_view>& scratch() {
+    if (model_words_.capacity() == 0) model_words_.reserve(text_bytes_ / 3 + 1);
+    return model_words_;
+  }
 
  private:
   const WordTable& table_;
   std::vector<SlottedWord>& out_;
+  std::size_t text_bytes_;
   std::vector<std::string_view> model_words_;
 };
 
@@ -294,7 +300,7 @@ std::vector<std::string_view> Segmenter::cut(std::string_view text, bool hmm) co
 void Segmenter::cut_with_slots(std::string_view text, bool hmm, std::vector<SlottedWord>& out) const {
   out.clear();
   out.reserve(text.size() / 3 + 1);
-  SlottedWords words(dictionary_.table(), out);
+  SlottedWords words(dictionary_.table(), text.size(), out);
   cut_text(dictionary_, log_total_, hmm ? &model_ : nullptr, text, words);
 }
 
