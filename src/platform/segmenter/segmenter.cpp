@@ -10,11 +10,16 @@
 namespace scrivly::segmenter {
 namespace {
 
+// The ASCII characters that the dictionary route may join into words.
+constexpr std::array<bool, 128> kJoiningAscii = [] {
+  std::array<bool, 128> table{};
+  for (char32_t c = 0; c < 128; ++c)
+    table[c] = is_ascii_alnum(c) || c == '+' || c == '#' || c == '&' || c == '.' || c == '_' || c == '%' || c == '-';
+  return table;
+}();
+
 // Characters that the dictionary route may join into words; everything else is cut apart.
-bool joins(char32_t c) {
-  return is_han(c) || is_ascii_alnum(c) || c == '+' || c == '#' || c == '&' || c == '.' || c == '_' ||
-         c == '%' || c == '-';
-}
+bool joins(char32_t c) { return c < 128 ? kJoiningAscii[c] : is_han(c); }
 
 
 // One block of joinable characters with its route: `best_end` of character i is the exclusive
@@ -230,12 +235,18 @@ class ShortestSearchPiece {
 
   void push_back(std::string_view word) {
     if (fewest_ <= 1) return;
-    const std::size_t n = character_count(word);
+    // The word's character offsets, then its size.
+    SmallBuffer<std::uint32_t, 16> offsets(word.size() + 1);
+    std::size_t n = 0;
+    for (std::size_t pos = 0, length = 0; pos < word.size(); pos += length) {
+      offsets[n++] = static_cast<std::uint32_t>(pos);
+      decode_at(word, pos, length);
+    }
+    offsets[n] = static_cast<std::uint32_t>(word.size());
     for (std::size_t width : {std::size_t{2}, std::size_t{3}}) {
       if (n <= width || fewest_ <= width) continue;
-      character_offsets(word, offsets_);
       for (std::size_t i = 0; i + width <= n; ++i) {
-        const std::string_view window = word.substr(offsets_[i], offsets_[i + width] - offsets_[i]);
+        const std::string_view window = word.substr(offsets[i], offsets[i + width] - offsets[i]);
         if (dict_.lookup(window)) {
           keep(window, width);
           break;
@@ -255,7 +266,6 @@ class ShortestSearchPiece {
   const WordDictionary& dict_;
   std::string_view shortest_;
   std::size_t fewest_ = static_cast<std::size_t>(-1);
-  std::vector<std::uint32_t> offsets_;
 };
 
 // Takes the words of a cut with their slots in `table`: the route's own where it found them,
