@@ -52,7 +52,8 @@ inline char32_t decode_at(std::string_view s, std::size_t pos, std::size_t& leng
     const auto b1 = static_cast<unsigned char>(s[pos + 1]);
     const auto b2 = static_cast<unsigned char>(s[pos + 2]);
     const char32_t c = ((b0 & 0x0F) << 12) | ((b1 & 0x3F) << 6) | (b2 & 0x3F);
-    if ((b1 & 0xC0) == 0x80 && (b2 & 0xC0) == 0x80 && c >= 0x800 && (c < 0xD800 || c > 0xDFFF)) {
+    // Both continuation bytes at once; then no overlong form and no surrogate.
+    if ((((b1 << 8) | b2) & 0xC0C0) == 0x8080 && c >= 0x800 && c - 0xD800 >= 0x800) {
       length = 3;
       return c;
     }

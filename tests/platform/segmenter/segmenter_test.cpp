@@ -132,6 +132,26 @@ TEST(SegmenterCut, ShortestSearchPieceIsTheFirstWithTheFewestCharacters) {
   }
 }
 
+TEST(SegmenterText, TheQuickDecodingOfThreeBytesAgreesWithTheFullOne) {
+  // Every lead byte of a three-byte sequence with every two bytes after it, and cut short.
+  std::size_t differing = 0;
+  for (unsigned b0 = 0xE0; b0 <= 0xEF; ++b0) {
+    for (unsigned b1 = 0; b1 <= 0xFF; ++b1) {
+      for (unsigned b2 = 0; b2 <= 0xFF; ++b2) {
+        const char bytes[] = {static_cast<char>(b0), static_cast<char>(b1), static_cast<char>(b2)};
+        for (std::size_t size : {std::size_t{2}, std::size_t{3}}) {
+          const std::string_view s(bytes, size);
+          std::size_t quick = 0;
+          std::size_t full = 0;
+          if ((decode_at(s, 0, quick) != decode_slow(s, 0, full) || quick != full) && ++differing <= 5)
+            ADD_FAILURE() << std::hex << b0 << " " << b1 << " " << b2 << " of " << size;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(differing, 0u);
+}
+
 TEST(SegmenterLookup, ExactWordsOnly) {
   const auto beijing = shared_default().lookup("北京");
   ASSERT_TRUE(beijing.has_value());
