@@ -21,7 +21,6 @@ constexpr std::array<bool, 128> kJoiningAscii = [] {
 // Characters that the dictionary route may join into words; everything else is cut apart.
 bool joins(char32_t c) { return c < 128 ? kJoiningAscii[c] : is_han(c); }
 
-
 // One block of joinable characters with its route: `best_end` of character i is the exclusive
 // end (in characters) of the word that starts there on the most probable route. Made once per
 // cut with room for its longest block, and reused for every block.
