@@ -40,7 +40,8 @@ std::optional<std::string> row_literal(const segmenter::HmmModel::Row& row) {
 std::optional<std::string> segmenter_source(const tools::BuiltWordTable& words, const segmenter::HmmModel& model) {
   std::string arrays;
   for (const auto& [name, bytes] : {std::pair<std::string, const std::string&>{"kRecords", words.records},
-                                    {"kSeeds", words.seeds}, {"kKeys", words.keys}, {"kSingles", words.singles}})
+                                    {"kSeeds", words.seeds}, {"kKeys", words.keys}, {"kSingles", words.singles},
+                                    {"kSteps", words.steps}, {"kStepSeeds", words.step_seeds}})
     arrays += tools::byte_array(name, bytes);
   std::string tags = "constexpr std::string_view kTags[] = {";
   for (const std::string& tag : words.tags) tags += tools::string_literal(tag) + ", ";
@@ -60,12 +61,14 @@ std::optional<std::string> segmenter_source(const tools::BuiltWordTable& words, 
     trans += *r + ", ";
   }
   trans += "}}";
-  arrays += tools::byte_array("kEmitChars", hmm.emit_chars) + tools::byte_array("kEmitRows", hmm.emit_rows);
+  arrays += tools::byte_array("kEmitChars", hmm.emit_chars) + tools::byte_array("kEmitRows", hmm.emit_rows) +
+            tools::byte_array("kEmitFlat", hmm.emit_flat);
   return std::string(kNotice) + "#include \"platform/segmenter/default/embedded.h\"\n\nnamespace scrivly::segmenter {\nnamespace {\n\n" +
          arrays + tags + "constexpr WordTableBytes kWordTable{" + tools::view_of("kRecords") + ", " + tools::view_of("kSeeds") +
          ", " + tools::view_of("kKeys") + ", " + tools::view_of("kSingles") + ", kTags, " + std::to_string(words.salt) +
-         "u, {" + totals + "}, {" + counts + "}};\n\nconstexpr HmmModel::Tables kHmm{" + *start + ", " + trans + ", " +
-         tools::view_of("kEmitChars") + ", " + tools::view_of("kEmitRows") +
+         "u, {" + totals + "}, {" + counts + "}, " + tools::view_of("kSteps") + ", " + tools::view_of("kStepSeeds") + ", " +
+         std::to_string(words.step_salt) + "u};\n\nconstexpr HmmModel::Tables kHmm{" + *start + ", " + trans + ", " +
+         tools::view_of("kEmitChars") + ", " + tools::view_of("kEmitRows") + ", " + tools::view_of("kEmitFlat") +
          "};\n\n}  // namespace\n\nconst WordTableBytes& embedded_word_table() { return kWordTable; }\n"
          "const HmmModel::Tables& embedded_hmm_tables() { return kHmm; }\n\n}  // namespace scrivly::segmenter\n";
 }

@@ -6,6 +6,7 @@
 #include <set>
 #include <unordered_map>
 
+#include "platform/segmenter/han.h"
 #include "platform/text/utf8.h"
 
 namespace scrivly::tools {
@@ -64,9 +65,66 @@ std::vector<std::uint16_t> place_keys(const std::vector<std::uint64_t>& hashes, 
   return seeds;
 }
 
+// Seeds that place `hashes` on distinct slots of `slot_count`, trying salts until one works; the
+// salt goes to `salt`, the slot of each hash to `slot_of_key`. Empty when no salt works.
+template <class Hash>
+std::vector<std::uint16_t> place_with_salt(std::size_t key_count, Hash hash, std::uint32_t slot_count, std::uint64_t& salt,
+                                           std::vector<std::uint32_t>& slot_of_key) {
+  const auto bucket_count = static_cast<std::uint32_t>(std::max<std::size_t>(1, key_count / kKeysPerBucket));
+  std::vector<std::uint16_t> seeds;
+  for (salt = 1; salt <= 16; ++salt) {
+    std::vector<std::uint64_t> hashes(key_count);
+    for (std::size_t i = 0; i < key_count; ++i) hashes[i] = hash(i, salt);
+    seeds = place_keys(hashes, bucket_count, slot_count, slot_of_key);
+    if (!seeds.empty()) break;
+  }
+  return seeds;
+}
+
 template <class T>
 void append_bytes(std::string& out, const T& value) {
   out.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+// The steps of `keys` (placed at `slot_by_key` of `slot_count` slots): one from each key of two
+// characters or more, out of the slot of the key without its last character.
+bool add_steps(const std::vector<std::string_view>& keys, const std::unordered_map<std::string_view, std::uint32_t>& slot_by_key,
+               std::uint32_t slot_count, BuiltWordTable& table, std::string& error) {
+  if (slot_count >= segmenter::kStepMask) {
+    error = "too many keys for the steps";
+    return false;
+  }
+  std::vector<std::uint64_t> steps;  // the key of each step, then the slot it leads to
+  for (std::string_view key : keys) {
+    std::size_t last = 0;
+    char32_t c = 0;
+    for (std::size_t pos = 0, length = 0; pos < key.size(); pos += length) {
+      last = pos;
+      c = segmenter::decode_at(key, pos, length);
+    }
+    // A key ending in bytes that are no character is never reached from text that is.
+    std::string encoded;
+    text::append_utf8(encoded, c);
+    if (last == 0 || key.substr(last) != encoded) continue;
+    const auto from = slot_by_key.find(key.substr(0, last));
+    if (from == slot_by_key.end()) continue;
+    steps.push_back((segmenter::step_key(from->second, c) << segmenter::kStepBits) | slot_by_key.at(key));
+  }
+  const std::uint32_t step_count = slot_count_for(steps.size());
+  std::vector<std::uint32_t> slot_of_step;
+  const std::vector<std::uint16_t> seeds = place_with_salt(
+      steps.size(),
+      [&](std::size_t i, std::uint64_t salt) { return segmenter::step_hash(steps[i] >> segmenter::kStepBits, salt); },
+      step_count, table.step_salt, slot_of_step);
+  if (seeds.empty()) {
+    error = "no perfect hash found for the steps";
+    return false;
+  }
+  for (std::uint16_t seed : seeds) append_bytes(table.step_seeds, seed);
+  std::vector<std::uint64_t> placed(step_count, segmenter::kNoStep);
+  for (std::size_t i = 0; i < steps.size(); ++i) placed[slot_of_step[i]] = steps[i];
+  for (std::uint64_t step : placed) append_bytes(table.steps, step);
+  return true;
 }
 
 }  // namespace
@@ -82,6 +140,9 @@ segmenter::WordTableBytes BuiltWordTable::view(std::vector<std::string_view>& ta
   bytes.salt = salt;
   bytes.totals = totals;
   bytes.word_counts = word_counts;
+  bytes.steps = steps;
+  bytes.step_seeds = step_seeds;
+  bytes.step_salt = step_salt;
   return bytes;
 }
 
@@ -129,16 +190,11 @@ std::optional<BuiltWordTable> build_word_table(const std::array<const segmenter:
     }
   }
 
-  const auto bucket_count = static_cast<std::uint32_t>(std::max<std::size_t>(1, keys.size() / kKeysPerBucket));
   const std::uint32_t slot_count = slot_count_for(keys.size());
   std::vector<std::uint32_t> slot_of_key;
-  std::vector<std::uint16_t> seeds;
-  for (std::uint64_t salt = 1; salt <= 16 && seeds.empty(); ++salt) {
-    std::vector<std::uint64_t> hashes(keys.size());
-    for (std::size_t i = 0; i < keys.size(); ++i) hashes[i] = segmenter::word_hash(keys[i], salt);
-    seeds = place_keys(hashes, bucket_count, slot_count, slot_of_key);
-    table.salt = salt;
-  }
+  const std::vector<std::uint16_t> seeds = place_with_salt(
+      keys.size(), [&](std::size_t i, std::uint64_t salt) { return segmenter::word_hash(keys[i], salt); }, slot_count,
+      table.salt, slot_of_key);
   if (seeds.empty()) {
     error = "no perfect hash found for the keys";
     return std::nullopt;
@@ -165,6 +221,8 @@ std::optional<BuiltWordTable> build_word_table(const std::array<const segmenter:
     const auto it = slot_by_key.find(key);
     append_bytes(table.singles, it == slot_by_key.end() ? segmenter::kNoSlot : it->second);
   }
+
+  if (!add_steps(keys, slot_by_key, slot_count, table, error)) return std::nullopt;
 
   for (std::size_t l = 0; l < kWordLayers; ++l) {
     table.totals[l] = layers[l]->total();

@@ -1,7 +1,8 @@
 #pragma once
 // Lays out two dictionaries over their common keys as the built-in word table: records placed
 // by a perfect hash, the key bytes (a prefix shares the bytes of the word it begins), the flat
-// table of single characters and the tags.
+// table of single characters, the tags, and the steps from each key to the keys one character
+// longer.
 
 #include <optional>
 #include <string>
@@ -21,6 +22,9 @@ struct BuiltWordTable {
   std::uint64_t salt = 0;
   std::array<std::int64_t, segmenter::kWordLayers> totals{};
   std::array<std::uint64_t, segmenter::kWordLayers> word_counts{};
+  std::string steps;
+  std::string step_seeds;
+  std::uint64_t step_salt = 0;
 
   // The bytes as a table (valid while this object lives and stays unchanged).
   segmenter::WordTableBytes view(std::vector<std::string_view>& tag_views) const;

@@ -17,6 +17,10 @@ std::string_view find_char_reading(char32_t cp) {
     return string_at(table.readings, load_at<std::uint16_t>(table.flat, cp - kReadingFlatFirst));
   std::size_t low = 0;
   std::size_t high = table.other_chars.size() / 4;
+  // Most characters outside the flat range (ASCII, punctuation) lie outside the others' range too.
+  if (high == 0 || cp < load_at<std::uint32_t>(table.other_chars, 0) ||
+      cp > load_at<std::uint32_t>(table.other_chars, high - 1))
+    return {};
   while (low < high) {
     const std::size_t mid = (low + high) / 2;
     const auto at = load_at<std::uint32_t>(table.other_chars, mid);

@@ -48,7 +48,14 @@ class WordDictionary {
   // Whether `piece` is a word, only the start of one, or neither; `freq` gets the word's frequency.
   Probe probe(std::string_view piece, std::int64_t& freq) const {
     if (words_.size() != 0) return probe_held(piece, freq);
-    const std::uint32_t slot = table_.find(piece);
+    return probe_slot(table_.find(piece), freq);
+  }
+
+  // The table this dictionary reads alone (no word set here) when it has steps, else null: a
+  // scan may then follow its steps and probe the slots they lead to.
+  const WordTable* steps_table() const { return words_.size() == 0 && table_.has_steps() ? &table_ : nullptr; }
+  // probe() for the key at `slot` of steps_table() (kNoSlot: absent).
+  Probe probe_slot(std::uint32_t slot, std::int64_t& freq) const {
     if (slot == kNoSlot) return Probe::Absent;
     const WordRecord record = table_.record(slot);
     if ((record.layers & (1u << layer_)) == 0) return Probe::Absent;
@@ -59,6 +66,9 @@ class WordDictionary {
   // Gives `word` the frequency `freq` (a word with frequency 0 is no longer one); a new word
   // takes `tag`, a word already held keeps its own when `tag` is empty. The total grows by the new and shrinks by the old frequency.
   void set_word(std::string_view word, std::int64_t freq, std::string_view tag);
+
+  // The built-in table this dictionary reads (empty for one made from text).
+  const WordTable& table() const { return table_; }
 
   std::int64_t total() const { return total_; }
   std::size_t word_count() const { return word_count_; }

@@ -57,19 +57,20 @@ std::vector<std::string_view> characters(std::string_view s) {
 }
 
 CharacterViews::CharacterViews(std::string_view s) {
-  for (std::size_t pos = 0; pos < s.size();) {
-    std::size_t length = 0;
+  std::array<std::string_view, 8>& views = inline_.views;
+  std::size_t count = 0;
+  for (std::size_t pos = 0, length = 0; pos < s.size(); pos += length) {
     decode_at(s, pos, length);
-    const std::string_view ch = s.substr(pos, length);
-    pos += length;
-    if (size_ < inline_.size()) {
-      inline_[size_++] = ch;
+    const std::string_view ch(s.data() + pos, length);
+    if (count < views.size()) {
+      views[count++] = ch;
       continue;
     }
-    if (heap_.empty()) heap_.assign(inline_.begin(), inline_.end());
+    if (heap_.empty()) heap_.assign(views.begin(), views.end());
     heap_.push_back(ch);
-    ++size_;
+    ++count;
   }
+  size_ = count;
 }
 
 std::string_view trim_white_space(std::string_view s) {

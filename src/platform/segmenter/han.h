@@ -52,7 +52,8 @@ inline char32_t decode_at(std::string_view s, std::size_t pos, std::size_t& leng
     const auto b1 = static_cast<unsigned char>(s[pos + 1]);
     const auto b2 = static_cast<unsigned char>(s[pos + 2]);
     const char32_t c = ((b0 & 0x0F) << 12) | ((b1 & 0x3F) << 6) | (b2 & 0x3F);
-    if ((b1 & 0xC0) == 0x80 && (b2 & 0xC0) == 0x80 && c >= 0x800 && (c < 0xD800 || c > 0xDFFF)) {
+    // Both continuation bytes at once; then no overlong form and no surrogate.
+    if ((((b1 << 8) | b2) & 0xC0C0) == 0x8080 && c >= 0x800 && c - 0xD800 >= 0x800) {
       length = 3;
       return c;
     }
@@ -73,14 +74,19 @@ class CharacterViews {
 
   std::size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
-  const std::string_view* begin() const { return heap_.empty() ? inline_.data() : heap_.data(); }
+  const std::string_view* begin() const { return heap_.empty() ? inline_.views.data() : heap_.data(); }
   const std::string_view* end() const { return begin() + size_; }
   std::string_view operator[](std::size_t i) const { return begin()[i]; }
   std::string_view front() const { return begin()[0]; }
   std::string_view back() const { return begin()[size_ - 1]; }
 
  private:
-  std::array<std::string_view, 8> inline_{};
+  // Left unset beyond size_: a word is made many times a sentence, and most take one or two.
+  union Inline {
+    Inline() {}
+    std::array<std::string_view, 8> views;
+  };
+  Inline inline_;
   std::vector<std::string_view> heap_;
   std::size_t size_ = 0;
 };

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/segmenter/han.h"
+#include "platform/segmenter/small_buffer.h"
 
 namespace scrivly::segmenter {
 namespace {
@@ -70,14 +71,39 @@ HmmModel HmmModel::from_text(std::string_view lines) {
     bytes->append(reinterpret_cast<const char*>(&code), 4);
   }
   for (const auto& [cp, row] : emit) bytes->append(reinterpret_cast<const char*>(row.data()), sizeof(Row));
-  tables.emit_chars = std::string_view(*bytes).substr(0, emit.size() * 4);
-  tables.emit_rows = std::string_view(*bytes).substr(emit.size() * 4);
+  const std::size_t chars_size = emit.size() * 4;
+  bytes->append(flat_index(std::string_view(*bytes).substr(0, chars_size)));
+  tables.emit_chars = std::string_view(*bytes).substr(0, chars_size);
+  tables.emit_rows = std::string_view(*bytes).substr(chars_size, emit.size() * sizeof(Row));
+  tables.emit_flat = std::string_view(*bytes).substr(chars_size + emit.size() * sizeof(Row));
   HmmModel model(tables);
   model.owned_ = std::move(bytes);
   return model;
 }
 
+std::string HmmModel::flat_index(std::string_view emit_chars) {
+  const std::size_t count = emit_chars.size() / 4;
+  // Row numbers are 16 bits: a larger model is searched instead.
+  if (count >= 0xFFFF) return {};
+  std::string index((kFlatEnd - kFlatFirst) * 2, '\0');
+  for (std::size_t i = 0; i < count; ++i) {
+    std::uint32_t c = 0;
+    std::memcpy(&c, emit_chars.data() + i * 4, 4);
+    if (c < kFlatFirst || c >= kFlatEnd) continue;
+    const auto number = static_cast<std::uint16_t>(i + 1);
+    std::memcpy(index.data() + (c - kFlatFirst) * 2, &number, 2);
+  }
+  return index;
+}
+
 bool HmmModel::emission(char32_t c, Row& row) const {
+  if (c >= kFlatFirst && c < kFlatEnd && !tables_.emit_flat.empty()) {
+    std::uint16_t number = 0;
+    std::memcpy(&number, tables_.emit_flat.data() + (c - kFlatFirst) * 2, 2);
+    if (number == 0) return false;
+    std::memcpy(row.data(), tables_.emit_rows.data() + (number - 1u) * sizeof(Row), sizeof(Row));
+    return true;
+  }
   // Binary search over the ascending code points.
   std::size_t low = 0;
   std::size_t high = tables_.emit_chars.size() / 4;
@@ -147,16 +173,15 @@ void HmmModel::viterbi(std::string_view run, std::vector<std::string_view>& out)
     std::array<std::uint8_t, 4> from;
     std::uint8_t path;
   };
-  std::vector<Step> steps;
-  steps.reserve(run.size() / 3 + 1);
-  for (std::size_t pos = 0; pos < run.size();) {
-    Step& step = steps.emplace_back();
+  SmallBuffer<Step, 16> steps(run.size() / 3 + 1);
+  std::size_t n = 0;
+  for (std::size_t pos = 0; pos < run.size(); ++n) {
+    Step& step = steps[n];
     step.offset = static_cast<std::uint32_t>(pos);
     std::size_t length = 0;
     if (!emission(decode_at(run, pos, length), step.emission)) step.emission.fill(kMinLogProb);
     pos += length;
   }
-  const std::size_t n = steps.size();
   auto offset = [&](std::size_t t) { return t < n ? steps[t].offset : static_cast<std::uint32_t>(run.size()); };
   const Row& start = tables_.start;
   const std::array<Row, 4>& trans = tables_.trans;

@@ -16,15 +16,25 @@ class HmmModel {
   enum State { B = 0, E = 1, M = 2, S = 3 };
   using Row = std::array<double, 4>;
 
+  // Code points of the unified ideographs, whose emission rows are also found by a flat index.
+  static constexpr char32_t kFlatFirst = 0x4E00;
+  static constexpr char32_t kFlatEnd = 0xA000;
+
   // The model as numbers: log probabilities of the first state and of each transition, and the
   // emission log probabilities of each character that has them, as little-endian bytes: the
-  // characters' code points (4 bytes each, ascending) and beside them their rows (4 doubles).
+  // characters' code points (4 bytes each, ascending) and beside them their rows (4 doubles);
+  // then for each code point from kFlatFirst to kFlatEnd its row's number plus one (0: none),
+  // 2 bytes each.
   struct Tables {
     Row start{};
     std::array<Row, 4> trans{};
     std::string_view emit_chars;
     std::string_view emit_rows;
+    std::string_view emit_flat;
   };
+
+  // The flat index of `emit_chars` (as Tables::emit_flat holds it).
+  static std::string flat_index(std::string_view emit_chars);
 
   HmmModel() = default;
   // A model over `tables`, whose bytes outlive it.

@@ -16,6 +16,14 @@
 
 namespace scrivly::segmenter {
 
+// A word of a cut with the slot of its key in the dictionary's built-in table (kNoSlot when the
+// table does not hold it).
+struct SlottedWord {
+  std::string_view word;
+  std::uint32_t slot = kNoSlot;
+  friend bool operator==(const SlottedWord&, const SlottedWord&) = default;
+};
+
 class Segmenter {
  public:
   Segmenter(WordDictionary dictionary, HmmModel model);
@@ -23,6 +31,11 @@ class Segmenter {
   // The words of `text` in order, together covering it (views into `text`). With `hmm`, runs of
   // single characters that the dictionary does not hold as one word are cut by the model.
   std::vector<std::string_view> cut(std::string_view text, bool hmm) const;
+
+  // The words of cut(text, hmm) into `out` (cleared first), each with the slot that
+  // dictionary().table().find(word) gives: the route's own where it found the word, so most
+  // words cost no second search.
+  void cut_with_slots(std::string_view text, bool hmm, std::vector<SlottedWord>& out) const;
 
   // For each word of cut(text, hmm): its two-character windows that the dictionary holds (words
   // longer than two characters), then its three-character ones (words longer than three), then
@@ -50,6 +63,7 @@ class Segmenter {
  private:
   WordDictionary dictionary_;
   HmmModel model_;
+  double log_total_;  // of the dictionary's total frequency, for the route's scores
 };
 
 }  // namespace scrivly::segmenter

@@ -2,7 +2,8 @@
 // A read-only word table laid out at build time (tools/g2p_data writes it into the program): every
 // word and word prefix once, found through a perfect hash, with a frequency and a tag for each of
 // two dictionaries over the same keys. Looking a key up reads a few bytes of static data; nothing
-// is built at start.
+// is built at start. A scan that extends a key by one character at a time follows steps instead:
+// a second perfect hash from (slot of a key, next character) to the slot of the longer key.
 
 #include <array>
 #include <bit>
@@ -35,6 +36,15 @@ inline constexpr std::uint32_t kNoSlot = 0xFFFFFFFF;
 inline constexpr char32_t kSingleFirst = 0x3400;
 inline constexpr char32_t kSingleEnd = 0xA000;
 
+// A step is stored as one 64-bit number: the slot it starts from, the character and the slot it
+// leads to, 21 bits each (every code point fits, and the builder keeps the slot count below).
+inline constexpr unsigned kStepBits = 21;
+inline constexpr std::uint64_t kStepMask = (std::uint64_t{1} << kStepBits) - 1;
+inline constexpr std::uint64_t kNoStep = ~std::uint64_t{0};
+
+// What a step's entry is found by: the slot it starts from and the character.
+constexpr std::uint64_t step_key(std::uint32_t from, char32_t c) { return (std::uint64_t{from} << kStepBits) | c; }
+
 // The table's bytes and figures, as the generated source holds them.
 struct WordTableBytes {
   std::string_view records;  // a WordRecord per slot
@@ -45,6 +55,9 @@ struct WordTableBytes {
   std::uint64_t salt = 0;
   std::array<std::int64_t, kWordLayers> totals{};
   std::array<std::uint64_t, kWordLayers> word_counts{};
+  std::string_view steps;       // a 64-bit step (or kNoStep) per slot of the step hash
+  std::string_view step_seeds;  // a 16-bit seed per bucket of the step hash
+  std::uint64_t step_salt = 0;
 };
 
 // The hash of a key under the table's salt: the bucket comes from its high half, the slot from
@@ -61,6 +74,15 @@ inline std::uint64_t word_hash(std::string_view key, std::uint64_t salt) {
     h = (h ^ key_bytes::tail_of(key, i)) * kMul;
     h ^= h >> 29;
   }
+  h ^= h >> 33;
+  h *= 0xC4CEB9FE1A85EC53ull;
+  h ^= h >> 33;
+  return h;
+}
+
+// The hash of a step's key under the step table's salt.
+inline std::uint64_t step_hash(std::uint64_t key, std::uint64_t salt) {
+  std::uint64_t h = (key ^ (salt * 0x9E3779B97F4A7C15ull)) * 0xFF51AFD7ED558CCDull;
   h ^= h >> 33;
   h *= 0xC4CEB9FE1A85EC53ull;
   h ^= h >> 33;
@@ -102,6 +124,41 @@ class WordTable {
       }
     }
     return find_hashed(key);
+  }
+
+  // find() for the single character `c`, whose bytes are `key`.
+  std::uint32_t find_character(char32_t c, std::string_view key) const {
+    if (c >= kSingleFirst && c < kSingleEnd && bytes_ != nullptr)
+      return key_bytes::load<std::uint32_t>(bytes_->singles.data() + std::size_t{c - kSingleFirst} * 4);
+    return find(key);
+  }
+
+  // Whether step() can be used: a table without steps has only find().
+  bool has_steps() const { return bytes_ != nullptr && !bytes_->steps.empty(); }
+
+  // The slot of the key at `from` followed by the character `c`, or kNoSlot (also for `from`
+  // kNoSlot). Only for a table with steps.
+  std::uint32_t step(std::uint32_t from, char32_t c) const { return steps().step(from, c); }
+
+  // The figures of the step hash, read once: a scan taking many steps keeps them at hand.
+  struct Steps {
+    const char* entries;
+    const char* seeds;
+    std::uint32_t count;
+    std::uint32_t buckets;
+    std::uint64_t salt;
+
+    std::uint32_t step(std::uint32_t from, char32_t c) const {
+      const std::uint64_t key = step_key(from, c);
+      const std::uint64_t hash = step_hash(key, salt);
+      const auto seed = key_bytes::load<std::uint16_t>(seeds + std::size_t{bucket_of(hash, buckets)} * 2);
+      const auto entry = key_bytes::load<std::uint64_t>(entries + std::size_t{slot_of(hash, seed, count)} * 8);
+      return (entry >> kStepBits) == key ? static_cast<std::uint32_t>(entry & kStepMask) : kNoSlot;
+    }
+  };
+  Steps steps() const {
+    return Steps{bytes_->steps.data(), bytes_->step_seeds.data(), static_cast<std::uint32_t>(bytes_->steps.size() / 8),
+                 static_cast<std::uint32_t>(bytes_->step_seeds.size() / 2), bytes_->step_salt};
   }
 
   WordRecord record(std::uint32_t slot) const {

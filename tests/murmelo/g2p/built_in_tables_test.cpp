@@ -90,6 +90,7 @@ TEST(BuiltInTables, TheModelIsTheOneTheTextGives) {
   EXPECT_GT(built_in.emit_chars.size(), 20000u);
   EXPECT_TRUE(built_in.emit_chars == reference.tables().emit_chars);
   EXPECT_TRUE(built_in.emit_rows == reference.tables().emit_rows);
+  EXPECT_TRUE(built_in.emit_flat == reference.tables().emit_flat);
 }
 
 TEST(BuiltInTables, EveryCharacterHasTheReadingOfItsLine) {

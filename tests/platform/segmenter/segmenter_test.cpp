@@ -8,6 +8,7 @@
 #include "platform/segmenter/default/default_segmenter.h"
 #include "platform/segmenter/default/embedded.h"
 #include "platform/segmenter/han.h"
+#include "platform/text/utf8.h"
 
 namespace scrivly::segmenter {
 namespace {
@@ -16,6 +17,11 @@ using Words = std::vector<std::string_view>;
 
 const Segmenter& shared_default() {
   static const Segmenter seg = default_segmenter();
+  return seg;
+}
+
+const Segmenter& phrase_default() {
+  static const Segmenter seg = default_segmenter(BuiltInWords::Extended);
   return seg;
 }
 
@@ -59,6 +65,31 @@ TEST(SegmenterCut, WordsCoverTheTextInOrder) {
   }
 }
 
+TEST(SegmenterCut, WithSlotsGivesTheCutAndEachWordsTableSlot) {
+  Segmenter with_word = default_segmenter(BuiltInWords::Extended);
+  with_word.add_word("杭研", 20, "nz");
+  const Segmenter from_text(WordDictionary::from_text("北京 10 ns\n大学 8 n\n"), HmmModel(embedded_hmm_tables()));
+  const Segmenter* segmenters[] = {&shared_default(), &phrase_default(), &with_word, &from_text};
+  const char* texts[] = {"我来到北京清华大学", "他来到了网易杭研大厦", "第12章 他说：“我们走吧。”Hello, 3.14%的人\r\n",
+                         "看一看……𠮷野家\xff鿮鿮", ""};
+  for (const Segmenter* seg : segmenters) {
+    for (const char* text : texts) {
+      for (bool hmm : {false, true}) {
+        std::vector<SlottedWord> slotted{{"left over", 0}};
+        seg->cut_with_slots(text, hmm, slotted);
+        std::vector<SlottedWord> expected;
+        for (std::string_view word : seg->cut(text, hmm)) expected.push_back({word, seg->dictionary().table().find(word)});
+        EXPECT_EQ(slotted, expected) << text << (hmm ? " with the model" : "");
+      }
+    }
+  }
+  // The route's own slots are the table's.
+  std::vector<SlottedWord> slotted;
+  shared_default().cut_with_slots("清华大学", false, slotted);
+  ASSERT_EQ(slotted.size(), 1u);
+  EXPECT_NE(slotted[0].slot, kNoSlot);
+}
+
 TEST(SegmenterCut, SearchModeListsKnownWindowsBeforeTheWord) {
   const CutCase cases[] = {
       {"小明硕士毕业于中国科学院计算所", true,
@@ -99,6 +130,26 @@ TEST(SegmenterCut, ShortestSearchPieceIsTheFirstWithTheFewestCharacters) {
     EXPECT_EQ(got.data(), expected.data()) << c.text;
     EXPECT_EQ(got.size(), expected.size()) << c.text;
   }
+}
+
+TEST(SegmenterText, TheQuickDecodingOfThreeBytesAgreesWithTheFullOne) {
+  // Every lead byte of a three-byte sequence with every two bytes after it, and cut short.
+  std::size_t differing = 0;
+  for (unsigned b0 = 0xE0; b0 <= 0xEF; ++b0) {
+    for (unsigned b1 = 0; b1 <= 0xFF; ++b1) {
+      for (unsigned b2 = 0; b2 <= 0xFF; ++b2) {
+        const char bytes[] = {static_cast<char>(b0), static_cast<char>(b1), static_cast<char>(b2)};
+        for (std::size_t size : {std::size_t{2}, std::size_t{3}}) {
+          const std::string_view s(bytes, size);
+          std::size_t quick = 0;
+          std::size_t full = 0;
+          if ((decode_at(s, 0, quick) != decode_slow(s, 0, full) || quick != full) && ++differing <= 5)
+            ADD_FAILURE() << std::hex << b0 << " " << b1 << " " << b2 << " of " << size;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(differing, 0u);
 }
 
 TEST(SegmenterLookup, ExactWordsOnly) {
@@ -217,6 +268,51 @@ TEST(SegmenterBuiltIn, AWordFoundInTheTableIsLookedUpByItsSlot) {
   seg.add_word("北京", 7, "x");
   EXPECT_EQ(seg.dictionary().lookup_found("北京", table, beijing), (WordEntry{7, "x"}));
   EXPECT_EQ(seg.dictionary().lookup_found("北京", table, kNoSlot), (WordEntry{7, "x"}));
+}
+
+TEST(SegmenterBuiltIn, EveryKeyIsReachedByStepsFromItsFirstCharacter) {
+  const WordTable table(embedded_word_table());
+  ASSERT_TRUE(table.has_steps());
+  std::size_t keys = 0;
+  std::size_t differing = 0;
+  for (std::uint32_t i = 0; i < table.slot_count(); ++i) {
+    const std::string_view key = table.key(table.record(i));
+    if (key.empty()) continue;
+    ++keys;
+    std::size_t length = 0;
+    decode_at(key, 0, length);
+    std::uint32_t slot = table.find(key.substr(0, length));
+    for (std::size_t pos = length; pos < key.size(); pos += length) slot = table.step(slot, decode_at(key, pos, length));
+    if (slot != i && ++differing <= 5) ADD_FAILURE() << key;
+  }
+  EXPECT_GT(keys, 300000u);
+  EXPECT_EQ(differing, 0u);
+  // A character that no key continues with, and a start that is no key, lead nowhere.
+  const std::uint32_t beijing = table.find("北京");
+  ASSERT_NE(beijing, kNoSlot);
+  EXPECT_EQ(table.step(beijing, U'\U00010000'), kNoSlot);
+  EXPECT_EQ(table.step(kNoSlot, U'京'), kNoSlot);
+  EXPECT_EQ(table.step(table.find("北"), U'京'), beijing);
+}
+
+TEST(SegmenterModel, TheFlatIndexFindsTheRowsTheSearchFinds) {
+  const HmmModel::Tables& built_in = embedded_hmm_tables();
+  ASSERT_FALSE(built_in.emit_flat.empty());
+  HmmModel::Tables searched = built_in;
+  searched.emit_flat = {};
+  const HmmModel flat(built_in);
+  const HmmModel search(searched);
+  // Every unified ideograph (the flat range) in runs of five, then characters of extension A and a
+  // supplementary one, which the search finds.
+  std::size_t differing = 0;
+  for (char32_t first = 0x4E00; first < 0xA000; first += 5) {
+    std::string run;
+    for (char32_t c = first; c < first + 5 && c < 0xA000; ++c) text::append_utf8(run, c);
+    if (joined(flat.cut(run)) != joined(search.cut(run)) && ++differing <= 5) ADD_FAILURE() << run;
+  }
+  EXPECT_EQ(differing, 0u);
+  for (const char* run : {"杭研大厦里的网易员工", "㐀㐁㐂他们", "𠮷野家的牛肉饭"})
+    EXPECT_EQ(joined(flat.cut(run)), joined(search.cut(run))) << run;
 }
 
 }  // namespace
