@@ -115,13 +115,12 @@ void add_word(TokenWriter& tokens, const TaggedWord& tagged, std::vector<std::st
 std::string g2p_zhuyin(std::string_view text, ZhuyinScratch& scratch) {
   const segmenter::Segmenter& seg = phrase_segmenter();
   std::vector<TaggedWord>& words = scratch.words_;
-  const std::vector<std::string_view> cut = seg.cut(text, true);
+  std::vector<segmenter::SlottedWord>& cut = scratch.cut_;
+  seg.cut_with_slots(text, true, cut);
   words.clear();
   words.reserve(cut.size());
-  for (std::string_view word : cut) {
-    const std::uint32_t slot = built_in_slot(word);
-    words.push_back({word, tag_of(seg, word, slot), slot});
-  }
+  for (const segmenter::SlottedWord& word : cut)
+    words.push_back({word.word, tag_of(seg, word.word, word.slot), word.slot});
   scratch.tones_.reserve(words.size());
   merge_words(words, scratch.tones_);
   // Room for the longest word's characters and readings before the first word.

@@ -10,6 +10,7 @@
 
 #include "murmelo/g2p/merge_words.h"
 #include "murmelo/g2p/word_chars.h"
+#include "platform/segmenter/segmenter.h"
 
 namespace scrivly::murmelo {
 
@@ -18,6 +19,7 @@ namespace scrivly::murmelo {
 class ZhuyinScratch {
  private:
   friend std::string g2p_zhuyin(std::string_view text, ZhuyinScratch& scratch);
+  std::vector<segmenter::SlottedWord> cut_;
   std::vector<TaggedWord> words_;
   std::vector<ThirdTones> tones_;
   std::vector<std::string> readings_;
