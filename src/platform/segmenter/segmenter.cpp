@@ -38,7 +38,7 @@ struct Route {
 
   double log_total;      // of the dictionary's total frequency
   std::size_t size = 0;  // characters in the block
-  SmallBuffer<Cell, 24> cells;
+  SmallBuffer<Cell, 160> cells;  // a sentence of up to 160 bytes needs no allocation
 };
 
 // A slot that the route did not seek (it probed without the table's steps).
