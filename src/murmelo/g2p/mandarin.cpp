@@ -18,16 +18,16 @@ namespace {
 class TokenWriter {
  public:
   // Room for the output of `text_bytes` bytes of text: its symbols take about twice as many.
-  explicit TokenWriter(std::size_t text_bytes) { out_.reserve(text_bytes * 5 / 2 + 16); }
+  explicit TokenWriter(std::size_t text_bytes) : out_(text_bytes * 5 / 2 + 16) {}
   void add(std::string_view tag, std::string_view phonemes) {
-    out_ += phonemes.empty() ? std::string_view("❓") : phonemes;
+    out_.append(phonemes.empty() ? std::string_view("❓") : phonemes);
     last_plain_ = plain(tag);
     has_token_ = true;
     whitespace_empty_ = true;
   }
   void add_whitespace(std::string_view whitespace) {
     if (!has_token_ || whitespace.empty()) return;
-    out_ += whitespace;
+    out_.append(whitespace);
     whitespace_empty_ = false;
   }
   // Before a word with readings.
@@ -42,12 +42,12 @@ class TokenWriter {
     has_token_ = true;
     whitespace_empty_ = true;
   }
-  std::string take() { return std::move(out_); }
+  std::string take() { return out_.take(); }
 
  private:
   static bool plain(std::string_view tag) { return tag != "x" && tag != "eng"; }
 
-  std::string out_;
+  SlackText out_;
   bool last_plain_ = false;  // the last token's tag is neither "x" nor "eng"
   bool has_token_ = false;
   bool whitespace_empty_ = true;
@@ -107,7 +107,7 @@ void add_word(TokenWriter& tokens, const TaggedWord& tagged, std::vector<std::st
   chars.assign(word);
   apply_tone_sandhi(chars, tag, readings);
   apply_erhua(chars, tag, readings);
-  tokens.add_written(tag, [&](std::string& out) { append_word_zhuyin(out, readings); });
+  tokens.add_written(tag, [&](SlackText& out) { append_word_zhuyin(out, readings); });
 }
 
 }  // namespace

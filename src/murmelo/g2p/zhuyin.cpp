@@ -164,14 +164,16 @@ void cut_reading(std::string_view reading, ReadingPieces& out) {
   out.parts[out.count++] = std::string_view(&out.tone, 1);
 }
 
-void append_symbol(std::string& out, std::string_view piece) {
+// `Out` is std::string or SlackText.
+template <class Out>
+void append_symbol(Out& out, std::string_view piece) {
   const std::string_view* symbol = zhuyin_map().find(piece);
-  const std::string_view text = symbol != nullptr ? *symbol : kNoSymbol;
-  out.append(text.data(), text.size());
+  out.append(symbol != nullptr ? *symbol : kNoSymbol);
 }
 
 // The symbols of one reading, appended piece by piece.
-void append_reading_slowly(std::string& out, std::string_view reading, ReadingPieces& cut) {
+template <class Out>
+void append_reading_slowly(Out& out, std::string_view reading, ReadingPieces& cut) {
   cut_reading(reading, cut);
   for (std::size_t i = 0; i < cut.count; ++i) {
     // Every "R" begins a piece of its own: erR gives er and R.
@@ -223,17 +225,23 @@ class ReadingSymbols {
       append_reading_slowly(text_, reading, cut);
       slots_[i] = {key, static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(text_.size() - begin)};
     }
+    // Every symbol text is then followed by a block's bytes, for SlackText::append_short.
+    text_.append(SlackText::kBlock, '\0');
   }
 
   // The symbol text of `reading`, or false when it is not one of those made.
-  bool append(std::string& out, std::string_view reading) const {
+  bool append(SlackText& out, std::string_view reading) const {
     const std::uint64_t key = packed(reading);
     if (key == 0) return false;
     for (std::size_t i = slot_of(key);; i = (i + 1) & (slots_.size() - 1)) {
       const Slot& slot = slots_[i];
       if (slot.length == 0) return false;
       if (slot.key == key) {
-        out.append(text_.data() + slot.begin, slot.length);
+        const char* symbols = text_.data() + slot.begin;
+        if (slot.length <= SlackText::kBlock)
+          out.append_short(symbols, slot.length);
+        else
+          out.append(std::string_view(symbols, slot.length));
         return true;
       }
     }
@@ -301,6 +309,12 @@ std::string word_zhuyin(const std::vector<std::string>& readings) {
 }
 
 void append_word_zhuyin(std::string& out, const std::vector<std::string>& readings) {
+  SlackText text;
+  append_word_zhuyin(text, readings);
+  out += text.view();
+}
+
+void append_word_zhuyin(SlackText& out, const std::vector<std::string>& readings) {
   const ReadingSymbols& symbols = reading_symbols();
   bool any = false;
   ReadingPieces cut;

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "murmelo/g2p/slack_text.h"
+
 namespace scrivly::murmelo {
 
 // The punctuation that passes through the front end, in this order.
@@ -31,5 +33,6 @@ std::string word_zhuyin(const std::vector<std::string>& readings);
 
 // Appends word_zhuyin(readings) to `out`.
 void append_word_zhuyin(std::string& out, const std::vector<std::string>& readings);
+void append_word_zhuyin(SlackText& out, const std::vector<std::string>& readings);
 
 }  // namespace scrivly::murmelo
