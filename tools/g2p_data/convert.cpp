@@ -41,7 +41,8 @@ std::optional<std::string> segmenter_source(const tools::BuiltWordTable& words, 
   std::string arrays;
   for (const auto& [name, bytes] : {std::pair<std::string, const std::string&>{"kRecords", words.records},
                                     {"kSeeds", words.seeds}, {"kKeys", words.keys}, {"kSingles", words.singles},
-                                    {"kSteps", words.steps}, {"kStepSeeds", words.step_seeds}})
+                                    {"kSteps", words.steps}, {"kStepSeeds", words.step_seeds},
+                                    {"kLargeLogs", words.large_logs}})
     arrays += tools::byte_array(name, bytes);
   std::string tags = "constexpr std::string_view kTags[] = {";
   for (const std::string& tag : words.tags) tags += tools::string_literal(tag) + ", ";
@@ -67,7 +68,7 @@ std::optional<std::string> segmenter_source(const tools::BuiltWordTable& words, 
          arrays + tags + "constexpr WordTableBytes kWordTable{" + tools::view_of("kRecords") + ", " + tools::view_of("kSeeds") +
          ", " + tools::view_of("kKeys") + ", " + tools::view_of("kSingles") + ", kTags, " + std::to_string(words.salt) +
          "u, {" + totals + "}, {" + counts + "}, " + tools::view_of("kSteps") + ", " + tools::view_of("kStepSeeds") + ", " +
-         std::to_string(words.step_salt) + "u};\n\nconstexpr HmmModel::Tables kHmm{" + *start + ", " + trans + ", " +
+         std::to_string(words.step_salt) + "u, " + tools::view_of("kLargeLogs") + "};\n\nconstexpr HmmModel::Tables kHmm{" + *start + ", " + trans + ", " +
          tools::view_of("kEmitChars") + ", " + tools::view_of("kEmitRows") + ", " + tools::view_of("kEmitFlat") +
          "};\n\n}  // namespace\n\nconst WordTableBytes& embedded_word_table() { return kWordTable; }\n"
          "const HmmModel::Tables& embedded_hmm_tables() { return kHmm; }\n\n}  // namespace scrivly::segmenter\n";

@@ -1,6 +1,7 @@
 #include "tools/g2p_data/word_table_builder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <set>
@@ -127,6 +128,30 @@ bool add_steps(const std::vector<std::string_view>& keys, const std::unordered_m
   return true;
 }
 
+// The logarithms of the distinct frequencies from kLargeFrequency on among `records`, at least
+// half of the entries left empty so that every search ends.
+std::string large_logs(const std::vector<segmenter::WordRecord>& records) {
+  std::vector<std::uint32_t> freqs;
+  for (const segmenter::WordRecord& r : records)
+    for (std::uint32_t freq : r.freqs)
+      if (freq >= segmenter::kLargeFrequency) freqs.push_back(freq);
+  std::sort(freqs.begin(), freqs.end());
+  freqs.erase(std::unique(freqs.begin(), freqs.end()), freqs.end());
+  if (freqs.empty()) return {};
+  std::uint32_t count = 2;
+  while (count < 2 * freqs.size()) count *= 2;
+  std::string entries(std::size_t{count} * segmenter::kLargeLogBytes, '\0');
+  for (std::uint32_t freq : freqs) {
+    std::uint32_t i = segmenter::large_log_entry(freq, count);
+    while (segmenter::key_bytes::load<std::uint32_t>(entries.data() + std::size_t{i} * segmenter::kLargeLogBytes) != 0)
+      i = (i + 1) & (count - 1);
+    const double log = std::log(static_cast<double>(freq));
+    std::memcpy(entries.data() + std::size_t{i} * segmenter::kLargeLogBytes, &freq, 4);
+    std::memcpy(entries.data() + std::size_t{i} * segmenter::kLargeLogBytes + 4, &log, 8);
+  }
+  return entries;
+}
+
 }  // namespace
 
 segmenter::WordTableBytes BuiltWordTable::view(std::vector<std::string_view>& tag_views) const {
@@ -143,6 +168,7 @@ segmenter::WordTableBytes BuiltWordTable::view(std::vector<std::string_view>& ta
   bytes.steps = steps;
   bytes.step_seeds = step_seeds;
   bytes.step_salt = step_salt;
+  bytes.large_logs = large_logs;
   return bytes;
 }
 
@@ -212,6 +238,7 @@ std::optional<BuiltWordTable> build_word_table(const std::array<const segmenter:
     for (std::size_t l = 0; l < kWordLayers; ++l) r.tags[l] = tag_index[e.tags[l]];
   }
   for (const segmenter::WordRecord& r : records) append_bytes(table.records, r);
+  table.large_logs = large_logs(records);
 
   std::unordered_map<std::string_view, std::uint32_t> slot_by_key;
   for (std::size_t i = 0; i < keys.size(); ++i) slot_by_key[keys[i]] = slot_of_key[i];

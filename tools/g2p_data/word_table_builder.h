@@ -25,6 +25,7 @@ struct BuiltWordTable {
   std::string steps;
   std::string step_seeds;
   std::uint64_t step_salt = 0;
+  std::string large_logs;
 
   // The bytes as a table (valid while this object lives and stays unchanged).
   segmenter::WordTableBytes view(std::vector<std::string_view>& tag_views) const;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 #include <type_traits>
 
 #include "platform/segmenter/han.h"
@@ -45,18 +46,23 @@ struct Route {
 constexpr std::uint32_t kSlotNotSought = kNoSlot - 1;
 
 // std::log of the small frequencies, made once by the same function: most words of a cut have one.
+// The large ones of a built-in table come with the table, made by the same function too.
 class SmallLogs {
  public:
   SmallLogs() {
     for (std::size_t i = 1; i < kCount; ++i) logs_[i] = std::log(static_cast<double>(i));
   }
-  double of(std::int64_t freq) const {
-    return freq > 0 && freq < static_cast<std::int64_t>(kCount) ? logs_[static_cast<std::size_t>(freq)]
-                                                                 : std::log(static_cast<double>(freq));
+  double of(std::int64_t freq, const WordTable& table) const {
+    if (freq > 0 && freq < static_cast<std::int64_t>(kCount)) return logs_[static_cast<std::size_t>(freq)];
+    double log = 0;
+    if (freq >= kLargeFrequency && freq <= std::numeric_limits<std::uint32_t>::max() &&
+        table.large_log(static_cast<std::uint32_t>(freq), log))
+      return log;
+    return std::log(static_cast<double>(freq));
   }
 
  private:
-  static constexpr std::size_t kCount = 1 << 16;
+  static constexpr std::size_t kCount = kLargeFrequency;
   std::array<double, kCount> logs_{};
 };
 
@@ -81,6 +87,7 @@ void compute_route(const WordDictionary& dict, std::string_view block, Route& ro
   auto& cells = route.cells;
   cells[n].best = 0.0;
   const SmallLogs& logs = small_logs();
+  const WordTable& table = dict.table();
   const double log_total = route.log_total;
   // With steps, each longer piece is found from the slot of the piece before it.
   const WordTable* steps = dict.steps_table();
@@ -91,7 +98,7 @@ void compute_route(const WordDictionary& dict, std::string_view block, Route& ro
     const std::string_view single = block.substr(cells[i].offset, cells[i + 1].offset - cells[i].offset);
     std::uint32_t slot = steps != nullptr ? steps->find_character(cells[i].c, single) : kSlotNotSought;
     const Probe first = steps != nullptr ? dict.probe_slot(slot, freq) : dict.probe(single, freq);
-    double best_score = logs.of(first == Probe::Word ? freq : 1) - log_total + cells[i + 1].best;
+    double best_score = logs.of(first == Probe::Word ? freq : 1, table) - log_total + cells[i + 1].best;
     std::size_t best_end = i + 1;
     std::uint32_t best_slot = slot;
     if (first != Probe::Absent) {
@@ -105,7 +112,7 @@ void compute_route(const WordDictionary& dict, std::string_view block, Route& ro
         }
         if (p == Probe::Absent) break;
         if (p != Probe::Word) continue;
-        const double score = logs.of(freq) - log_total + cells[j].best;
+        const double score = logs.of(freq, table) - log_total + cells[j].best;
         // Equal scores go to the longer word.
         if (score >= best_score) {
           best_score = score;

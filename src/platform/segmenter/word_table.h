@@ -45,6 +45,17 @@ inline constexpr std::uint64_t kNoStep = ~std::uint64_t{0};
 // What a step's entry is found by: the slot it starts from and the character.
 constexpr std::uint64_t step_key(std::uint32_t from, char32_t c) { return (std::uint64_t{from} << kStepBits) | c; }
 
+// Frequencies from this one on have their natural logarithm in WordTableBytes::large_logs.
+inline constexpr std::uint32_t kLargeFrequency = 1u << 16;
+// One entry of large_logs: a frequency (0: an empty entry) and the bits of its std::log.
+inline constexpr std::size_t kLargeLogBytes = 12;
+
+// Where the search for `freq` starts among `entries` (a power of two) entries of large_logs,
+// which are open addressing, each probe one entry further.
+constexpr std::uint32_t large_log_entry(std::uint32_t freq, std::uint32_t entries) {
+  return static_cast<std::uint32_t>((freq * 0x9E3779B1u) >> 16) & (entries - 1);
+}
+
 // The table's bytes and figures, as the generated source holds them.
 struct WordTableBytes {
   std::string_view records;  // a WordRecord per slot
@@ -58,6 +69,7 @@ struct WordTableBytes {
   std::string_view steps;       // a 64-bit step (or kNoStep) per slot of the step hash
   std::string_view step_seeds;  // a 16-bit seed per bucket of the step hash
   std::uint64_t step_salt = 0;
+  std::string_view large_logs;  // the logarithms of the records' frequencies from kLargeFrequency on
 };
 
 // The hash of a key under the table's salt: the bucket comes from its high half, the slot from
@@ -131,6 +143,22 @@ class WordTable {
     if (c >= kSingleFirst && c < kSingleEnd && bytes_ != nullptr)
       return key_bytes::load<std::uint32_t>(bytes_->singles.data() + std::size_t{c - kSingleFirst} * 4);
     return find(key);
+  }
+
+  // std::log(freq) as the table holds it (for some frequencies from kLargeFrequency on), or
+  // false with `log` unchanged.
+  bool large_log(std::uint32_t freq, double& log) const {
+    if (bytes_ == nullptr || bytes_->large_logs.empty()) return false;
+    const char* const entries = bytes_->large_logs.data();
+    const auto count = static_cast<std::uint32_t>(bytes_->large_logs.size() / kLargeLogBytes);
+    for (std::uint32_t i = large_log_entry(freq, count);; i = (i + 1) & (count - 1)) {
+      const auto at = key_bytes::load<std::uint32_t>(entries + std::size_t{i} * kLargeLogBytes);
+      if (at == 0) return false;
+      if (at == freq) {
+        log = key_bytes::load<double>(entries + std::size_t{i} * kLargeLogBytes + 4);
+        return true;
+      }
+    }
   }
 
   // Whether step() can be used: a table without steps has only find().

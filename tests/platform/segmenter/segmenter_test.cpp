@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -293,6 +294,29 @@ TEST(SegmenterBuiltIn, EveryKeyIsReachedByStepsFromItsFirstCharacter) {
   EXPECT_EQ(table.step(beijing, U'\U00010000'), kNoSlot);
   EXPECT_EQ(table.step(kNoSlot, U'京'), kNoSlot);
   EXPECT_EQ(table.step(table.find("北"), U'京'), beijing);
+}
+
+// Every large frequency of the records has its logarithm in the table, the very value std::log
+// gives; other frequencies have none.
+TEST(SegmenterBuiltIn, LargeFrequenciesCarryTheirLogarithm) {
+  const WordTable table(embedded_word_table());
+  std::size_t large = 0;
+  for (std::uint32_t i = 0; i < table.slot_count(); ++i) {
+    for (const std::uint32_t freq : table.record(i).freqs) {
+      if (freq < kLargeFrequency) continue;
+      ++large;
+      double log = 0;
+      ASSERT_TRUE(table.large_log(freq, log)) << freq;
+      EXPECT_EQ(log, std::log(static_cast<double>(freq))) << freq;
+    }
+  }
+  EXPECT_GT(large, 50u);
+  double log = -1;
+  for (const std::uint32_t freq : {0u, 1u, kLargeFrequency - 1, 0xFFFFFFF0u}) {
+    EXPECT_FALSE(table.large_log(freq, log)) << freq;
+    EXPECT_EQ(log, -1);
+  }
+  EXPECT_FALSE(WordTable().large_log(kLargeFrequency, log));
 }
 
 TEST(SegmenterModel, TheFlatIndexFindsTheRowsTheSearchFinds) {
