@@ -11,10 +11,11 @@ macro(scrivly_missing what package)
   message(FATAL_ERROR "${what} not found: install the Debian package ${package} (scripts/setup does this)")
 endmacro()
 
-# The file the loader opens at run time for a library found to link against (a path or an
-# imported target): the library itself, or for a stub of Apple's SDK (.tbd) the install name it
-# gives (a library of the system's cache).
-function(scrivly_runtime_file out library)
+# The file the loader opens at run time for a library found to link against (the first of a
+# list of paths or imported targets): the library itself, or for a stub of Apple's SDK (.tbd) the
+# install name it gives (a library of the system's cache).
+function(scrivly_runtime_file out libraries)
+  list(GET libraries 0 library)
   set(file "${library}")
   if(TARGET "${library}")
     get_target_property(file "${library}" LOCATION)
@@ -24,6 +25,14 @@ function(scrivly_runtime_file out library)
     string(REGEX REPLACE "^install-name:[ ]*'?([^']*)'?.*$" "\\1" file "${install_name}")
   endif()
   set(${out} "${file}" PARENT_SCOPE)
+endfunction()
+
+# A target that gives only a library's headers, as scrivly::<name>_headers: the library itself
+# is opened at run time or not needed.
+function(scrivly_headers_target name)
+  add_library(scrivly_${name}_headers INTERFACE)
+  target_include_directories(scrivly_${name}_headers SYSTEM INTERFACE ${ARGN})
+  add_library(scrivly::${name}_headers ALIAS scrivly_${name}_headers)
 endfunction()
 
 # pkg-config modules become IMPORTED targets scrivly::<name>.
@@ -58,11 +67,8 @@ find_package(CURL QUIET)
 if(NOT CURL_FOUND)
   scrivly_missing("libcurl" libcurl4-openssl-dev)
 endif()
-add_library(scrivly_curl_headers INTERFACE)
-target_include_directories(scrivly_curl_headers SYSTEM INTERFACE ${CURL_INCLUDE_DIRS})
-add_library(scrivly::curl_headers ALIAS scrivly_curl_headers)
-list(GET CURL_LIBRARIES 0 scrivly_curl_found)
-scrivly_runtime_file(SCRIVLY_CURL_LIBRARY "${scrivly_curl_found}")
+scrivly_headers_target(curl ${CURL_INCLUDE_DIRS})
+scrivly_runtime_file(SCRIVLY_CURL_LIBRARY "${CURL_LIBRARIES}")
 find_package(nlohmann_json 3.11 QUIET)
 if(NOT nlohmann_json_FOUND)
   scrivly_missing("nlohmann::json" nlohmann-json3-dev)
@@ -113,21 +119,14 @@ if(NOT EXISTS "${SCRIVLY_ORT_INCLUDE_DIR}/onnxruntime_c_api.h" OR NOT EXISTS "${
 endif()
 
 # Nothing links the library: platform/onnx opens it at first use, by its path in the build folder.
-add_library(scrivly_onnxruntime_headers INTERFACE)
-target_include_directories(scrivly_onnxruntime_headers SYSTEM INTERFACE "${SCRIVLY_ORT_INCLUDE_DIR}")
-add_library(scrivly::onnxruntime_headers ALIAS scrivly_onnxruntime_headers)
+scrivly_headers_target(onnxruntime "${SCRIVLY_ORT_INCLUDE_DIR}")
 
-add_library(scrivly_miniaudio_headers INTERFACE)
-target_include_directories(scrivly_miniaudio_headers SYSTEM INTERFACE "${SCRIVLY_MINIAUDIO_INCLUDE_DIR}")
-add_library(scrivly::miniaudio_headers ALIAS scrivly_miniaudio_headers)
+scrivly_headers_target(miniaudio "${SCRIVLY_MINIAUDIO_INCLUDE_DIR}")
 
 # espeak-ng is opened at first use (platform/espeak): its headers only, and the file to open.
 pkg_check_modules(espeak_ng QUIET espeak-ng)
 if(NOT espeak_ng_FOUND)
   scrivly_missing("espeak-ng" libespeak-ng-dev)
 endif()
-add_library(scrivly_espeak_ng_headers INTERFACE)
-target_include_directories(scrivly_espeak_ng_headers SYSTEM INTERFACE ${espeak_ng_INCLUDE_DIRS})
-add_library(scrivly::espeak_ng_headers ALIAS scrivly_espeak_ng_headers)
-list(GET espeak_ng_LINK_LIBRARIES 0 scrivly_espeak_found)
-scrivly_runtime_file(SCRIVLY_ESPEAK_LIBRARY "${scrivly_espeak_found}")
+scrivly_headers_target(espeak_ng ${espeak_ng_INCLUDE_DIRS})
+scrivly_runtime_file(SCRIVLY_ESPEAK_LIBRARY "${espeak_ng_LINK_LIBRARIES}")
