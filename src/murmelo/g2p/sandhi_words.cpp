@@ -2,9 +2,9 @@
 
 #include <array>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 #include <type_traits>
-#include <cstdint>
 
 namespace scrivly::murmelo {
 namespace {

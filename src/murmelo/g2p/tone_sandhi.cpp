@@ -9,8 +9,8 @@
 
 #include "murmelo/g2p/readings.h"
 #include "murmelo/g2p/sandhi_words.h"
-#include "murmelo/g2p/zhuyin.h"
 #include "murmelo/g2p/word_chars.h"
+#include "murmelo/g2p/zhuyin.h"
 #include "platform/segmenter/han.h"
 #include "platform/zh_numeral/zh_numeral.h"
 

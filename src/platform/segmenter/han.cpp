@@ -56,23 +56,6 @@ std::vector<std::string_view> characters(std::string_view s) {
   return out;
 }
 
-CharacterViews::CharacterViews(std::string_view s) {
-  std::array<std::string_view, 8>& views = inline_.views;
-  std::size_t count = 0;
-  for (std::size_t pos = 0, length = 0; pos < s.size(); pos += length) {
-    decode_at(s, pos, length);
-    const std::string_view ch(s.data() + pos, length);
-    if (count < views.size()) {
-      views[count++] = ch;
-      continue;
-    }
-    if (heap_.empty()) heap_.assign(views.begin(), views.end());
-    heap_.push_back(ch);
-    ++count;
-  }
-  size_ = count;
-}
-
 std::string_view trim_white_space(std::string_view s) {
   std::size_t begin = 0;
   while (begin < s.size()) {

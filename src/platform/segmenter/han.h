@@ -67,30 +67,6 @@ void character_offsets(std::string_view s, std::vector<std::uint32_t>& offsets);
 // The characters of `s` as views into it.
 std::vector<std::string_view> characters(std::string_view s);
 
-// The same views, kept inline for short words (no allocation up to eight characters).
-class CharacterViews {
- public:
-  explicit CharacterViews(std::string_view s);
-
-  std::size_t size() const { return size_; }
-  bool empty() const { return size_ == 0; }
-  const std::string_view* begin() const { return heap_.empty() ? inline_.views.data() : heap_.data(); }
-  const std::string_view* end() const { return begin() + size_; }
-  std::string_view operator[](std::size_t i) const { return begin()[i]; }
-  std::string_view front() const { return begin()[0]; }
-  std::string_view back() const { return begin()[size_ - 1]; }
-
- private:
-  // Left unset beyond size_: a word is made many times a sentence, and most take one or two.
-  union Inline {
-    Inline() {}
-    std::array<std::string_view, 8> views;
-  };
-  Inline inline_;
-  std::vector<std::string_view> heap_;
-  std::size_t size_ = 0;
-};
-
 // Number of characters of `s`.
 std::size_t character_count(std::string_view s);
 

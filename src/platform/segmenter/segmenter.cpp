@@ -241,14 +241,9 @@ class ShortestSearchPiece {
 
   void push_back(std::string_view word) {
     if (fewest_ <= 1) return;
-    // The word's character offsets, then its size.
-    SmallBuffer<std::uint32_t, 16> offsets(word.size() + 1);
-    std::size_t n = 0;
-    for (std::size_t pos = 0, length = 0; pos < word.size(); pos += length) {
-      offsets[n++] = static_cast<std::uint32_t>(pos);
-      decode_at(word, pos, length);
-    }
-    offsets[n] = static_cast<std::uint32_t>(word.size());
+    character_offsets(word, offsets_);
+    const std::vector<std::uint32_t>& offsets = offsets_;
+    const std::size_t n = offsets.size() - 1;
     for (std::size_t width : {std::size_t{2}, std::size_t{3}}) {
       if (n <= width || fewest_ <= width) continue;
       for (std::size_t i = 0; i + width <= n; ++i) {
@@ -272,6 +267,7 @@ class ShortestSearchPiece {
   const WordDictionary& dict_;
   std::string_view shortest_;
   std::size_t fewest_ = static_cast<std::size_t>(-1);
+  std::vector<std::uint32_t> offsets_;  // of the word being read, reused from word to word
 };
 
 // Takes the words of a cut with their slots in `table`: the route's own where it found them,
