@@ -1,10 +1,10 @@
 #include "murmelo/g2p/sandhi_words.h"
 
 #include <array>
-#include <bit>
 #include <cstdint>
-#include <cstring>
 #include <type_traits>
+
+#include "platform/segmenter/key_bytes.h"
 
 namespace scrivly::murmelo {
 namespace {
@@ -77,11 +77,12 @@ struct WordKey {
   static constexpr std::size_t kMaxSize = 16;
 
   constexpr explicit WordKey(std::string_view word) : size(word.size()) {
-    if (!std::is_constant_evaluated() && std::endian::native == std::endian::little && word.size() >= 4) {
-      load(word);
+    const std::size_t n = word.size() < 8 ? word.size() : 8;
+    if (!std::is_constant_evaluated()) {
+      head = segmenter::key_bytes::little_endian(word.data(), n);
+      tail = segmenter::key_bytes::little_endian(word.data() + word.size() - n, n);
       return;
     }
-    const std::size_t n = word.size() < 8 ? word.size() : 8;
     for (std::size_t i = 0; i < n; ++i) {
       head |= std::uint64_t{static_cast<unsigned char>(word[i])} << (8 * i);
       tail |= std::uint64_t{static_cast<unsigned char>(word[word.size() - n + i])} << (8 * i);
@@ -89,22 +90,6 @@ struct WordKey {
   }
   constexpr WordKey() = default;
 
-  // The same numbers read with whole loads (little-endian order, four or more bytes).
-  void load(std::string_view word) {
-    const char* p = word.data();
-    if (word.size() >= 8) {
-      std::memcpy(&head, p, 8);
-      std::memcpy(&tail, p + word.size() - 8, 8);
-      return;
-    }
-    // The two four-byte loads overlap on equal bytes.
-    std::uint32_t low = 0;
-    std::uint32_t high = 0;
-    std::memcpy(&low, p, 4);
-    std::memcpy(&high, p + word.size() - 4, 4);
-    head = std::uint64_t{low} | (std::uint64_t{high} << (8 * (word.size() - 4)));
-    tail = head;
-  }
   constexpr bool operator==(const WordKey&) const = default;
   constexpr std::size_t hash() const { return static_cast<std::size_t>(((head ^ (tail * 31) ^ size) * 0x9E3779B97F4A7C15ull) >> 40); }
 };

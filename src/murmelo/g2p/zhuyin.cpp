@@ -1,14 +1,13 @@
 #include "murmelo/g2p/zhuyin.h"
 
 #include <algorithm>
-#include <bit>
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <utility>
 
 #include "murmelo/g2p/embedded.h"
 #include "murmelo/g2p/word_marks.h"
+#include "platform/segmenter/key_bytes.h"
 
 namespace scrivly::murmelo {
 namespace {
@@ -258,29 +257,11 @@ class ReadingSymbols {
   static std::uint64_t packed(std::string_view reading) {
     const std::size_t size = reading.size();
     if (size == 0 || size > 8) return 0;
-    const char* p = reading.data();
-    std::uint64_t key = 0;
-    if (size >= 4) {
-      // Two loads of four bytes, overlapping on equal bytes.
-      std::uint32_t low = 0;
-      std::uint32_t high = 0;
-      std::memcpy(&low, p, 4);
-      std::memcpy(&high, p + size - 4, 4);
-      if constexpr (std::endian::native == std::endian::big) {
-        low = byte_swapped(low);
-        high = byte_swapped(high);
-      }
-      key = std::uint64_t{low} | (std::uint64_t{high} << (8 * (size - 4)));
-    } else {
-      for (std::size_t i = 0; i < size; ++i) key |= std::uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
-    }
+    const std::uint64_t key = segmenter::key_bytes::little_endian(reading.data(), size);
     // No zero byte among the reading's own: the bytes past them are set so that only those count.
     const std::uint64_t padded = size == 8 ? key : key | (~std::uint64_t{0} << (8 * size));
     if (((padded - 0x0101010101010101ull) & ~padded & 0x8080808080808080ull) != 0) return 0;
     return key;
-  }
-  static std::uint32_t byte_swapped(std::uint32_t v) {
-    return (v >> 24) | ((v >> 8) & 0xFF00u) | ((v << 8) & 0xFF0000u) | (v << 24);
   }
   std::size_t slot_of(std::uint64_t key) const {
     return static_cast<std::size_t>(((key * 0x9E3779B97F4A7C15ull) >> 32) & (slots_.size() - 1));

@@ -2,6 +2,7 @@
 // Reading the bytes of short keys (words of a few characters) by whole loads: the hashes and
 // comparisons of the segmenter's tables do without calls to memcpy and memcmp.
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -15,6 +16,21 @@ template <class T>
 T load(const char* p) {
   T value;
   std::memcpy(&value, p, sizeof value);
+  return value;
+}
+
+// The `size` (0 to 8) bytes at `p` as one number, the first byte lowest, on any byte order.
+inline std::uint64_t little_endian(const char* p, std::size_t size) {
+  const auto load32 = [](const char* q) {
+    std::uint32_t v = load<std::uint32_t>(q);
+    if constexpr (std::endian::native == std::endian::big)
+      v = (v >> 24) | ((v >> 8) & 0xFF00u) | ((v << 8) & 0xFF0000u) | (v << 24);
+    return std::uint64_t{v};
+  };
+  // The two loads overlap on equal bytes.
+  if (size >= 4) return load32(p) | (load32(p + size - 4) << (8 * (size - 4)));
+  std::uint64_t value = 0;
+  for (std::size_t i = 0; i < size; ++i) value |= std::uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
   return value;
 }
 
