@@ -2,7 +2,10 @@
 
 #include "platform/jsonpath/jsonpath.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 
 namespace scrivly::jsonpath {
@@ -63,16 +66,13 @@ class Evaluation {
 
   Nodes run(const Query& query) const {
     Nodes nodes{root_};
+    bool may_repeat = false;
     for (const Segment& segment : query.segments) {
       Nodes next;
-      for (const Node node : nodes) {
-        if (segment.descendants) {
-          apply_to_descendants(segment, node, next);
-        } else {
-          apply_all(segment, node, next);
-        }
-        if (next.size() > kMaxSelectedValues) return {};
-      }
+      const bool within_limit = may_repeat ? apply_to_each_once(segment, nodes, next) : apply_to_each(segment, nodes, next);
+      if (!within_limit) return {};
+      // One selector over distinct nodes selects distinct nodes.
+      may_repeat = may_repeat || segment.selectors.size() > 1 || (segment.descendants && nodes.size() > 1);
       nodes = std::move(next);
       if (nodes.empty()) break;
     }
@@ -188,6 +188,48 @@ class Evaluation {
           }
         },
         selector);
+  }
+
+  // Each node's selection in turn; false once it has grown past kMaxSelectedValues.
+  bool apply_to_each(const Segment& segment, const Nodes& nodes, Nodes& out) const {
+    for (const Node node : nodes) {
+      apply_segment(segment, node, out);
+      if (out.size() > kMaxSelectedValues) return false;
+    }
+    return true;
+  }
+
+  // The same for nodes that may repeat: a repeated node gives again what it gave the first time,
+  // so repeats cost the values they add, not another walk.
+  bool apply_to_each_once(const Segment& segment, const Nodes& nodes, Nodes& out) const {
+    struct Given {
+      std::size_t start = 0;
+      std::size_t count = 0;
+    };
+    std::unordered_map<Node, Given> given;
+    for (const Node node : nodes) {
+      const std::size_t start = out.size();
+      auto [entry, first] = given.try_emplace(node);
+      if (first) {
+        apply_segment(segment, node, out);
+        entry->second = {start, out.size() - start};
+      } else {
+        const Given earlier = entry->second;
+        out.resize(start + earlier.count);
+        std::copy_n(out.begin() + static_cast<std::ptrdiff_t>(earlier.start), earlier.count,
+                    out.begin() + static_cast<std::ptrdiff_t>(start));
+      }
+      if (out.size() > kMaxSelectedValues) return false;
+    }
+    return true;
+  }
+
+  void apply_segment(const Segment& segment, Node node, Nodes& out) const {
+    if (segment.descendants) {
+      apply_to_descendants(segment, node, out);
+    } else {
+      apply_all(segment, node, out);
+    }
   }
 
   void apply_all(const Segment& segment, Node node, Nodes& out) const {

@@ -47,6 +47,8 @@ constexpr std::string_view kQueries[] = {
     "$.data.list[?(@.author)].author.name",
     "$..[?(@ == 1)]",
     "$.a..[?(@.z)]",
+    "$..[*,0]..[0,*]",
+    "$.data.list[1,0,1]['name','id','name']",
     "$.missing.x",
     "$['']",
     "$[5]",

@@ -78,6 +78,13 @@ INSTANTIATE_TEST_SUITE_P(
         SelectCase{"$..tags[0]", R"("x")"},
         SelectCase{"$.matrix..*", "[1,2] [3] 1 2 3"},
         SelectCase{"$.matrix[*][0]", "1 3"},
+        // A node selected again gives its values again, where it stands.
+        SelectCase{"$.matrix[0,1,0][0,1]", "1 2 3 1 2"},
+        SelectCase{"$.matrix[0,1,0]..[*]", "1 2 3 1 2"},
+        SelectCase{"$.matrix[1,0,1][1]", "2"},
+        SelectCase{"$.matrix..[*]..[*]", "1 2 3"},
+        SelectCase{"$.matrix[*,0,*]..*", "1 2 3 1 2 1 2 3"},
+        SelectCase{"$.data.list[0,0].tags[0,0][0]", ""},
         SelectCase{"$.data.list[?(@.id > 1)].name", R"("b" "c")"},
         SelectCase{"$.data.list[?(@.id >= 2)].id", "2 3"},
         SelectCase{"$.data.list[?(@.id < 2)].id", "1"},
