@@ -17,11 +17,15 @@ std::string_view joined(std::string_view first, std::string_view next) {
 
 // Each pass below reads the list once, front to back, and writes what it keeps over it: the word
 // last kept is the previous word of the next one read, as if each join erased the word it took.
-// `keep(kept, next, read)`, with `kept` the index of the word last kept and `next` the index of
-// the next word read, either joins words into w[kept] and returns the index after the last
-// word it took, or returns `next` unchanged, and the word there is kept.
-template <class Keep>
-void compact(Words& w, Keep keep) {
+// `keep(kept, next)`, with `kept` the index of the word last kept and `next` the index of the
+// next word read, either joins words into w[kept] and returns the index after the last word it
+// took, or returns `next` unchanged, and the word there is kept. `moved(to, from)` follows each
+// word moved, for lists kept in step with the words.
+struct NothingInStep {
+  void operator()(std::size_t, std::size_t) const {}
+};
+template <class Keep, class Moved = NothingInStep>
+void compact(Words& w, Keep keep, Moved moved = {}) {
   if (w.empty()) return;
   std::size_t kept = 0;
   for (std::size_t next = 1; next < w.size();) {
@@ -31,7 +35,10 @@ void compact(Words& w, Keep keep) {
       next = after;
     } else {
       // Until the first join every word stays where it is.
-      if (++kept != next) w[kept] = w[next];
+      if (++kept != next) {
+        w[kept] = w[next];
+        moved(kept, next);
+      }
       ++next;
     }
   }
@@ -102,22 +109,19 @@ ThirdTones third_tones(const CharTones& char_tones, const TaggedWord& w) {
 template <class ToneTest>
 void join_third_tones(const CharTones& char_tones, Words& w, std::vector<ThirdTones>& tones, ToneTest tones_join) {
   for (ThirdTones& t : tones) t.extended = false;
-  std::size_t kept = 0;
-  for (std::size_t next = 1; next < w.size(); ++next) {
-    if (ordinary(w[next].tag) && tones_join(tones[kept], tones[next]) && !tones[kept].extended &&
-        !two_equal_characters(w[kept].word) &&
-        segmenter::character_count(w[kept].word) + segmenter::character_count(w[next].word) <= 3) {
-      w[kept].word = joined(w[kept].word, w[next].word);
-      w[kept].slot = kSlotUnknown;
-      tones[kept].extended = true;
-    } else if (++kept != next) {
-      w[kept] = w[next];
-      tones[kept] = tones[next];
-    }
-  }
-  if (w.empty()) return;
-  w.resize(kept + 1);
-  tones.resize(kept + 1);
+  compact(
+      w,
+      [&](std::size_t kept, std::size_t next) {
+        if (!ordinary(w[next].tag) || !tones_join(tones[kept], tones[next]) || tones[kept].extended ||
+            two_equal_characters(w[kept].word) ||
+            segmenter::character_count(w[kept].word) + segmenter::character_count(w[next].word) > 3)
+          return next;
+        w[kept].word = joined(w[kept].word, w[next].word);
+        tones[kept].extended = true;
+        return next + 1;
+      },
+      [&](std::size_t to, std::size_t from) { tones[to] = tones[from]; });
+  tones.resize(w.size());
   for (std::size_t i = 0; i < w.size(); ++i)
     if (tones[i].extended) tones[i] = third_tones(char_tones, w[i]);
 }

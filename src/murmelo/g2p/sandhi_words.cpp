@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <type_traits>
 
 #include "platform/segmenter/key_bytes.h"
 
@@ -78,15 +77,8 @@ struct WordKey {
 
   constexpr explicit WordKey(std::string_view word) : size(word.size()) {
     const std::size_t n = word.size() < 8 ? word.size() : 8;
-    if (!std::is_constant_evaluated()) {
-      head = segmenter::key_bytes::little_endian(word.data(), n);
-      tail = segmenter::key_bytes::little_endian(word.data() + word.size() - n, n);
-      return;
-    }
-    for (std::size_t i = 0; i < n; ++i) {
-      head |= std::uint64_t{static_cast<unsigned char>(word[i])} << (8 * i);
-      tail |= std::uint64_t{static_cast<unsigned char>(word[word.size() - n + i])} << (8 * i);
-    }
+    head = segmenter::key_bytes::little_endian(word.data(), n);
+    tail = segmenter::key_bytes::little_endian(word.data() + word.size() - n, n);
   }
   constexpr WordKey() = default;
 

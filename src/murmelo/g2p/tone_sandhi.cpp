@@ -17,7 +17,7 @@
 namespace scrivly::murmelo {
 namespace {
 
-// split_into_views(word) for a word of `chars`.
+// split_word as views into the word whose characters are `chars`.
 std::pair<std::string_view, std::string_view> split_into_views(const WordChars& chars) {
   const std::string_view word = chars.word();
   const std::string_view shortest = phrase_segmenter().shortest_search_piece(word, true);

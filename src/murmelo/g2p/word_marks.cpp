@@ -45,10 +45,9 @@ void mark_apical_sibilant(std::string& reading) {
   if (!ends_in_numeric(reading)) return;
   const std::size_t at = last_character_offset(reading);
   const char first = reading[0];
-  if (reading[1] == 'i' && first != 'r') {  // zi, ci, si
-    reading.insert(at, "i");
-  } else if ((reading[1] == 'i' && first == 'r') ||
-             (reading.size() > 2 && first != 'r' && reading[1] == 'h' && reading[2] == 'i')) {  // ri, zhi, chi, shi
+  if (reading[1] == 'i') {
+    reading.insert(at, first == 'r' ? "ii" : "i");  // ri; zi, ci, si
+  } else if (first != 'r' && reading.size() > 2 && reading[1] == 'h' && reading[2] == 'i') {  // zhi, chi, shi
     reading.insert(at, "ii");
   }
 }

@@ -11,8 +11,8 @@ namespace scrivly::espeak {
 // The longest word in bytes the engine's input buffer takes (a terminator follows).
 inline constexpr std::size_t kMaxWordBytes = 839;
 
-// Loads the library, the engine and its English dictionary on the first call; later calls only report the
-// outcome. A failure is written once to standard error.
+// Loads the library, the engine and its English dictionary on the first call; later calls only
+// report the outcome. A failure is written once to standard error.
 bool load_once();
 
 // The IPA phonemes of one UTF-8 word without NUL bytes, as the engine returns them (not checked

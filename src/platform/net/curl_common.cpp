@@ -38,19 +38,20 @@ std::string no_proxy() {
 }
 
 void set_get_options(CURL* easy, const std::string& url, char* error_buffer, const GetOptions& options) {
-  curl().easy_setopt(easy, CURLOPT_URL, url.c_str());
-  curl().easy_setopt(easy, CURLOPT_HTTPGET, 1L);
-  curl().easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-  curl().easy_setopt(easy, CURLOPT_ERRORBUFFER, error_buffer);
-  curl().easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl().easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl().easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-  curl().easy_setopt(easy, CURLOPT_MAXREDIRS, options.max_redirects);
-  curl().easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connect_timeout.count()));
-  curl().easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl().easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(options.stall_timeout.count()));
-  curl().easy_setopt(easy, CURLOPT_PROXY, proxy_for(url_scheme(url)).c_str());
-  curl().easy_setopt(easy, CURLOPT_NOPROXY, no_proxy().c_str());
+  const CurlApi& api = curl();
+  api.easy_setopt(easy, CURLOPT_URL, url.c_str());
+  api.easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+  api.easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  api.easy_setopt(easy, CURLOPT_ERRORBUFFER, error_buffer);
+  api.easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  api.easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  api.easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+  api.easy_setopt(easy, CURLOPT_MAXREDIRS, options.max_redirects);
+  api.easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connect_timeout.count()));
+  api.easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  api.easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(options.stall_timeout.count()));
+  api.easy_setopt(easy, CURLOPT_PROXY, proxy_for(url_scheme(url)).c_str());
+  api.easy_setopt(easy, CURLOPT_NOPROXY, no_proxy().c_str());
 }
 
 HttpErrorKind kind_of(CURLcode code) {

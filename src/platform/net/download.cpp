@@ -139,13 +139,14 @@ class DownloadTransfer final : public detail::Transfer {
   CURL* easy() override { return easy_; }
 
   void configure(const DownloadOptions& options) {
+    const detail::CurlApi& api = detail::curl();
     detail::set_get_options(easy_, url_, error_buffer_,
                             {options.max_redirects, options.connect_timeout, options.stall_timeout});
-    if (existing_ > 0) detail::curl().easy_setopt(easy_, CURLOPT_RANGE, (std::to_string(existing_) + "-").c_str());
-    detail::curl().easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &DownloadTransfer::on_body);
-    detail::curl().easy_setopt(easy_, CURLOPT_WRITEDATA, this);
-    detail::curl().easy_setopt(easy_, CURLOPT_HEADERFUNCTION, &DownloadTransfer::on_header);
-    detail::curl().easy_setopt(easy_, CURLOPT_HEADERDATA, this);
+    if (existing_ > 0) api.easy_setopt(easy_, CURLOPT_RANGE, (std::to_string(existing_) + "-").c_str());
+    api.easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &DownloadTransfer::on_body);
+    api.easy_setopt(easy_, CURLOPT_WRITEDATA, this);
+    api.easy_setopt(easy_, CURLOPT_HEADERFUNCTION, &DownloadTransfer::on_header);
+    api.easy_setopt(easy_, CURLOPT_HEADERDATA, this);
   }
 
   void finished(CURLcode result) override {

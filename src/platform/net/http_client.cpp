@@ -61,17 +61,18 @@ class GetTransfer final : public detail::Transfer {
 
   void configure(const HttpClientConfig& config, curl_slist* headers, CURLSH* share) {
     CURL* e = easy_.get();
+    const detail::CurlApi& api = detail::curl();
     detail::set_get_options(e, url_, error_buffer_, {config.max_redirects, config.connect_timeout, config.stall_timeout});
-    detail::curl().easy_setopt(e, CURLOPT_SHARE, share);
-    detail::curl().easy_setopt(e, CURLOPT_COOKIEFILE, "");  // the in-memory cookie engine
-    detail::curl().easy_setopt(e, CURLOPT_HTTPHEADER, headers);
+    api.easy_setopt(e, CURLOPT_SHARE, share);
+    api.easy_setopt(e, CURLOPT_COOKIEFILE, "");  // the in-memory cookie engine
+    api.easy_setopt(e, CURLOPT_HTTPHEADER, headers);
     if (config.total_timeout) {
-      detail::curl().easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(config.total_timeout->count()));
+      api.easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(config.total_timeout->count()));
     }
-    detail::curl().easy_setopt(e, CURLOPT_WRITEFUNCTION, &GetTransfer::on_body);
-    detail::curl().easy_setopt(e, CURLOPT_WRITEDATA, this);
-    detail::curl().easy_setopt(e, CURLOPT_HEADERFUNCTION, &GetTransfer::on_header);
-    detail::curl().easy_setopt(e, CURLOPT_HEADERDATA, this);
+    api.easy_setopt(e, CURLOPT_WRITEFUNCTION, &GetTransfer::on_body);
+    api.easy_setopt(e, CURLOPT_WRITEDATA, this);
+    api.easy_setopt(e, CURLOPT_HEADERFUNCTION, &GetTransfer::on_header);
+    api.easy_setopt(e, CURLOPT_HEADERDATA, this);
   }
 
   void finished(CURLcode result) override {
@@ -201,17 +202,18 @@ Result<HttpClient, HttpError> HttpClient::create(HttpClientConfig config) {
   }
   shared->headers.reset(list);
 
-  shared->share = detail::curl().share_init();
+  const detail::CurlApi& api = detail::curl();
+  shared->share = api.share_init();
   if (shared->share == nullptr) return err(HttpError(HttpErrorKind::Builder, "", "cannot create the cookie store"));
   auto* mutex = &shared->share_mutex;
-  detail::curl().share_setopt(shared->share, CURLSHOPT_LOCKFUNC,
-                    +[](CURL*, curl_lock_data, curl_lock_access, void* user) { static_cast<std::mutex*>(user)->lock(); });
-  detail::curl().share_setopt(shared->share, CURLSHOPT_UNLOCKFUNC,
-                    +[](CURL*, curl_lock_data, void* user) { static_cast<std::mutex*>(user)->unlock(); });
-  detail::curl().share_setopt(shared->share, CURLSHOPT_USERDATA, mutex);
-  detail::curl().share_setopt(shared->share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
-  detail::curl().share_setopt(shared->share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
-  detail::curl().share_setopt(shared->share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+  api.share_setopt(shared->share, CURLSHOPT_LOCKFUNC,
+                   +[](CURL*, curl_lock_data, curl_lock_access, void* user) { static_cast<std::mutex*>(user)->lock(); });
+  api.share_setopt(shared->share, CURLSHOPT_UNLOCKFUNC,
+                   +[](CURL*, curl_lock_data, void* user) { static_cast<std::mutex*>(user)->unlock(); });
+  api.share_setopt(shared->share, CURLSHOPT_USERDATA, mutex);
+  api.share_setopt(shared->share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
+  api.share_setopt(shared->share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+  api.share_setopt(shared->share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
   shared->config = std::move(config);
   return HttpClient(std::move(shared));
 }

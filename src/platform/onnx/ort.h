@@ -31,8 +31,8 @@ const OrtApi& api();
 // The error carried by `status` (which is released), or success for nullptr.
 Status<Error> check(OrtStatus* status);
 
-// The process-wide environment named "default", created on first use (loading the library); its log messages are
-// dropped. Never destroyed (sessions may be released during process exit).
+// The process-wide environment named "default", created on first use (loading the library);
+// its log messages are dropped. Never destroyed (sessions may be released during process exit).
 Result<OrtEnv*, Error> environment();
 
 // Releases a C API object through its Release function.

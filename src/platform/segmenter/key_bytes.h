@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <type_traits>
 
 namespace scrivly::segmenter {
 
@@ -19,8 +20,14 @@ T load(const char* p) {
   return value;
 }
 
-// The `size` (0 to 8) bytes at `p` as one number, the first byte lowest, on any byte order.
-inline std::uint64_t little_endian(const char* p, std::size_t size) {
+// The `size` (0 to 8) bytes at `p` as one number, the first byte lowest, on any byte order; also
+// at compile time, byte by byte.
+constexpr std::uint64_t little_endian(const char* p, std::size_t size) {
+  if (std::is_constant_evaluated()) {
+    std::uint64_t value = 0;
+    for (std::size_t i = 0; i < size; ++i) value |= std::uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
+    return value;
+  }
   const auto load32 = [](const char* q) {
     std::uint32_t v = load<std::uint32_t>(q);
     if constexpr (std::endian::native == std::endian::big)
